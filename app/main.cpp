@@ -1,0 +1,6 @@
+#include "engine/core/console.h"
+
+int main() {
+  Engine::Console::Info("rope-duel");
+  return 0;
+}
