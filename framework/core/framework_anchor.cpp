@@ -1,0 +1,1 @@
+// Anchors the framework library until its first sources land.
