@@ -1,0 +1,91 @@
+#include "engine/core/app_paths.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <system_error>
+
+#include "engine/core/console.h"
+
+namespace Engine {
+
+namespace {
+constexpr const char* kApplicationFolder = "rope-duel";
+
+struct Overrides {
+  std::mutex mutex;
+  std::optional<std::filesystem::path> dataDirectory;
+  std::optional<std::filesystem::path> resourcesDirectory;
+};
+
+Overrides& State() {
+  static auto* state = new Overrides();
+  return *state;
+}
+
+std::optional<std::filesystem::path> FromEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  return std::filesystem::path(value);
+}
+
+std::filesystem::path Home() {
+  if (auto home = FromEnvironment("HOME")) return *home;
+  return std::filesystem::temp_directory_path();
+}
+
+// XDG says relative values are invalid and must be ignored.
+std::filesystem::path XdgFolder(const char* variable, const char* fallbackBelowHome) {
+  if (auto value = FromEnvironment(variable); value && value->is_absolute()) return *value / kApplicationFolder;
+  return Home() / fallbackBelowHome / kApplicationFolder;
+}
+
+std::filesystem::path Ensure(std::filesystem::path folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) Console::Error("Could not create folder " + folder.string() + ": " + error.message());
+  return folder;
+}
+
+std::optional<std::filesystem::path> DataDirectory() {
+  auto& state = State();
+  std::lock_guard lock(state.mutex);
+  if (state.dataDirectory) return state.dataDirectory;
+  return FromEnvironment(AppPaths::kDataDirVariable);
+}
+}  // namespace
+
+std::filesystem::path AppPaths::DataPath() {
+  auto& state = State();
+  {
+    std::lock_guard lock(state.mutex);
+    if (state.resourcesDirectory) return *state.resourcesDirectory;
+  }
+  if (auto value = FromEnvironment(kResourcesDirVariable)) return *value;
+  return std::filesystem::path(ROPE_DUEL_SOURCE_DIR) / "resources";
+}
+
+std::filesystem::path AppPaths::PersistentDataPath() {
+  if (auto root = DataDirectory()) return Ensure(*root / "data");
+  return Ensure(XdgFolder("XDG_DATA_HOME", ".local/share"));
+}
+
+std::filesystem::path AppPaths::TemporaryCachePath() {
+  if (auto root = DataDirectory()) return Ensure(*root / "cache");
+  return Ensure(XdgFolder("XDG_CACHE_HOME", ".cache"));
+}
+
+std::filesystem::path AppPaths::StreamingAssetsPath() { return DataPath() / "StreamingAssets"; }
+
+void AppPaths::SetDataDirectory(const std::optional<std::filesystem::path>& root) {
+  auto& state = State();
+  std::lock_guard lock(state.mutex);
+  state.dataDirectory = root;
+}
+
+void AppPaths::SetResourcesDirectory(const std::optional<std::filesystem::path>& root) {
+  auto& state = State();
+  std::lock_guard lock(state.mutex);
+  state.resourcesDirectory = root;
+}
+
+}  // namespace Engine
