@@ -1,1 +1,0 @@
-// Anchors the framework library until its first sources land.
