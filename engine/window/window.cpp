@@ -1,0 +1,126 @@
+#include "engine/window/window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/core/console.h"
+
+namespace Engine {
+
+namespace {
+int MouseButtonIndex(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_MIDDLE: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    default: return button;
+  }
+}
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const Settings& settings) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Console::Warning(std::string("No window: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+  std::unique_ptr<Window> window(new Window());
+  SDL_Window* sdlWindow =
+      SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                       settings.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (sdlWindow == nullptr) {
+    Console::Warning(std::string("No window: ") + SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_GLContext context = SDL_GL_CreateContext(sdlWindow);
+  if (context == nullptr) {
+    Console::Warning(std::string("No OpenGL 3.3 context: ") + SDL_GetError());
+    SDL_DestroyWindow(sdlWindow);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+  window->window_ = sdlWindow;
+  window->context_ = context;
+  SDL_GL_GetDrawableSize(sdlWindow, &window->width_, &window->height_);
+  float ddpi = 0, hdpi = 0, vdpi = 0;
+  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(sdlWindow), &ddpi, &hdpi, &vdpi) == 0 && ddpi > 0) {
+    window->dpi_ = ddpi;
+  }
+  return window;
+}
+
+Window::~Window() {
+  if (context_ != nullptr) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_ != nullptr) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::PollEvents(const std::function<void(const WindowEvent&)>& handler) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    WindowEvent out;
+    switch (event.type) {
+      case SDL_QUIT:
+        out.kind = WindowEvent::Kind::Quit;
+        break;
+      case SDL_KEYDOWN:
+        if (event.key.repeat) continue;
+        out.kind = WindowEvent::Kind::KeyDown;
+        out.key = event.key.keysym.sym;
+        break;
+      case SDL_KEYUP:
+        out.kind = WindowEvent::Kind::KeyUp;
+        out.key = event.key.keysym.sym;
+        break;
+      case SDL_MOUSEMOTION:
+        out.kind = WindowEvent::Kind::MouseMove;
+        out.x = static_cast<float>(event.motion.x);
+        out.y = static_cast<float>(event.motion.y);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        out.kind = event.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::Kind::MouseDown : WindowEvent::Kind::MouseUp;
+        out.button = MouseButtonIndex(event.button.button);
+        out.x = static_cast<float>(event.button.x);
+        out.y = static_cast<float>(event.button.y);
+        break;
+      case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &width_, &height_);
+            out.kind = WindowEvent::Kind::Resized;
+            out.width = width_;
+            out.height = height_;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: out.kind = WindowEvent::Kind::FocusGained; break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: out.kind = WindowEvent::Kind::FocusLost; break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN: out.kind = WindowEvent::Kind::Hidden; break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SHOWN: out.kind = WindowEvent::Kind::Shown; break;
+          default: continue;
+        }
+        break;
+      default:
+        continue;
+    }
+    handler(out);
+  }
+}
+
+void Window::BeginFrame(const glm::vec4& clearColor) {
+  glViewport(0, 0, width_, height_);
+  glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Window::Present() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
+
+}  // namespace Engine
