@@ -25,6 +25,9 @@ constexpr int kBusyTimeoutMilliseconds = 2000;
 // is the kind the value was set with, and a single column cannot disagree with a second one.
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kCountTables =
+    "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'preferences'";
+constexpr const char* kProbe = "SELECT key, value FROM preferences LIMIT 0";
 constexpr const char* kUpsert =
     "INSERT INTO preferences (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 constexpr const char* kSelect = "SELECT value FROM preferences WHERE key = ?1";
@@ -135,7 +138,7 @@ class PreferenceStore::Guard {
   explicit Guard(const PreferenceStore& store) : store_(store), lock_(store.mutex_) {}
   ~Guard() {
     lock_.unlock();
-    store_.FlushErrors();
+    store_.FlushLog();
   }
   Guard(const Guard&) = delete;
   Guard& operator=(const Guard&) = delete;
@@ -150,7 +153,7 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(f
     std::lock_guard lock(mutex_);
     Open();
   }
-  FlushErrors();
+  FlushLog();
 }
 
 PreferenceStore::~PreferenceStore() = default;
@@ -181,7 +184,7 @@ void PreferenceStore::Open() {
     OpenInMemory(*failure);
     return;
   }
-  pendingErrors_.push_back(std::string(kLogTag) + "could not read " + Quoted(file_) + ": " + *failure +
+  Error(std::string(kLogTag) + "could not read " + Quoted(file_) + ": " + *failure +
                            "; moved it to " + Quoted(*moved) + " and started with empty preferences");
   if (auto freshFailure = TryOpen(file_.string(), transient)) {
     OpenInMemory(*freshFailure);
@@ -212,13 +215,11 @@ std::optional<std::string> PreferenceStore::TryOpen(const std::string& path, boo
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, kBusyTimeoutMilliseconds);
 
-  // Reading the journal mode is the first read of the file, so a file that is no database fails here.
-  auto mode = QueryText(db, "PRAGMA journal_mode = WAL", failure, code);
-  if (!mode) return fail();
-  // NORMAL in WAL mode commits each write to the operating system before the call returns: a killed
-  // process loses nothing, and writes stay cheap enough for values set every frame. Only a power
-  // failure may take the last commits.
-  if (!Exec(db, "PRAGMA synchronous = NORMAL", failure, code)) return fail();
+  // Everything is read and checked before anything is written: a file that turns out not to be ours
+  // must be moved aside exactly as it was found. Closing a connection that failed would otherwise
+  // delete a write-ahead log it could not make sense of, and with it the last values written.
+  int keepLog = 1;
+  sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keepLog);
   auto check = QueryText(db, "PRAGMA quick_check", failure, code);
   if (!check) return fail();
   if (*check != "ok") {
@@ -226,6 +227,18 @@ std::optional<std::string> PreferenceStore::TryOpen(const std::string& path, boo
     code = SQLITE_CORRUPT;
     return fail();
   }
+  auto tables = QueryText(db, kCountTables, failure, code);
+  if (!tables) return fail();
+  if (*tables != "0") {
+    // Another program's table of the same name, with other columns.
+    if (!Exec(db, kProbe, failure, code)) return fail();
+  }
+  auto mode = QueryText(db, "PRAGMA journal_mode = WAL", failure, code);
+  if (!mode) return fail();
+  // NORMAL in WAL mode commits each write to the operating system before the call returns: a killed
+  // process loses nothing, and writes stay cheap enough for values set every frame. Only a power
+  // failure may take the last commits.
+  if (!Exec(db, "PRAGMA synchronous = NORMAL", failure, code)) return fail();
   if (!Exec(db, kCreateTable, failure, code)) return fail();
 
   auto prepare = [&](const char* sql, Statement& statement) {
@@ -239,19 +252,11 @@ std::optional<std::string> PreferenceStore::TryOpen(const std::string& path, boo
       !prepare(kDelete, connection->remove) || !prepare(kDeleteAll, connection->removeAll)) {
     return fail();
   }
-  // A file left from another program may hold a table of this name with other columns.
-  {
-    StatementUse use(connection->select.get());
-    BindText(use.get(), 1, "");
-    code = sqlite3_step(use.get());
-    if (code != SQLITE_ROW && code != SQLITE_DONE) {
-      failure = Describe(db, code);
-      return fail();
-    }
-  }
+  keepLog = 0;
+  sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keepLog);
   if (path != kInMemory && *mode != "wal") {
-    pendingErrors_.push_back(std::string(kLogTag) + Quoted(file_) + " stays in journal mode \"" + *mode +
-                             "\"; values are still written through");
+    pendingLog_.push_back({LogKind::Warning, std::string(kLogTag) + Quoted(file_) + " stays in journal mode \"" +
+                                                 *mode + "\"; values are still written through"});
   }
   connection_ = std::move(connection);
   return std::nullopt;
@@ -267,7 +272,7 @@ std::optional<std::filesystem::path> PreferenceStore::MoveAside() {
   std::error_code error;
   std::filesystem::rename(file_, target, error);
   if (error) {
-    pendingErrors_.push_back(std::string(kLogTag) + "could not move " + Quoted(file_) + " to " + Quoted(target) +
+    Error(std::string(kLogTag) + "could not move " + Quoted(file_) + " to " + Quoted(target) +
                              ": " + error.message());
     return std::nullopt;
   }
@@ -283,26 +288,31 @@ std::optional<std::filesystem::path> PreferenceStore::MoveAside() {
 
 void PreferenceStore::OpenInMemory(const std::string& failure) {
   persistent_ = false;
-  pendingErrors_.push_back(std::string(kLogTag) + "could not open " + Quoted(file_) + ": " + failure +
+  Error(std::string(kLogTag) + "could not open " + Quoted(file_) + ": " + failure +
                            "; preferences are kept in memory and will be lost when the game ends");
   bool transient = false;
   if (auto memoryFailure = TryOpen(kInMemory, transient)) {
-    pendingErrors_.push_back(std::string(kLogTag) + "no in-memory store either: " + *memoryFailure +
+    Error(std::string(kLogTag) + "no in-memory store either: " + *memoryFailure +
                              "; preferences are not kept");
   }
 }
 
-void PreferenceStore::FlushErrors() const {
-  std::vector<std::string> errors;
+void PreferenceStore::Error(std::string message) const { pendingLog_.push_back({LogKind::Error, std::move(message)}); }
+
+void PreferenceStore::FlushLog() const {
+  std::vector<std::pair<LogKind, std::string>> entries;
   {
     std::lock_guard lock(mutex_);
-    errors.swap(pendingErrors_);
+    entries.swap(pendingLog_);
   }
-  for (const auto& error : errors) Console::Error(error);
+  for (const auto& [kind, message] : entries) {
+    if (kind == LogKind::Error) Console::Error(message);
+    else Console::Warning(message);
+  }
 }
 
 void PreferenceStore::Fail(std::string_view what, int code) const {
-  pendingErrors_.push_back(std::string(kLogTag) + "could not " + std::string(what) + " in " + Quoted(file_) + ": " +
+  Error(std::string(kLogTag) + "could not " + std::string(what) + " in " + Quoted(file_) + ": " +
                            Describe(connection_ ? connection_->db.get() : nullptr, code));
 }
 

@@ -7,8 +7,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
+
+#include "engine/core/console.h"
 
 struct sqlite3;
 
@@ -78,14 +81,15 @@ class PreferenceStore {
   auto Find(std::string_view key, Read&& read) const -> decltype(read(nullptr));
 
   void Fail(std::string_view what, int code) const;
-  void FlushErrors() const;
+  void Error(std::string message) const;
+  void FlushLog() const;
 
   std::filesystem::path file_;
   mutable std::mutex mutex_;
   std::unique_ptr<Connection> connection_;
   bool persistent_ = false;
-  // Errors are logged after the lock is released, so a log listener may use the store.
-  mutable std::vector<std::string> pendingErrors_;
+  // Entries are logged after the lock is released, so a log listener may use the store.
+  mutable std::vector<std::pair<LogKind, std::string>> pendingLog_;
 };
 
 }  // namespace Engine
