@@ -59,7 +59,16 @@ int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
   return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
-std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+std::string Quoted(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += '"';
+  quoted += text;
+  quoted += '"';
+  return quoted;
+}
+
+std::string Quoted(const std::filesystem::path& path) { return Quoted(std::string_view(path.native())); }
 
 std::string Describe(sqlite3* db, int code) {
   std::string text = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
@@ -316,9 +325,6 @@ void PreferenceStore::Fail(std::string_view what, int code) const {
                            Describe(connection_ ? connection_->db.get() : nullptr, code));
 }
 
-namespace {
-std::string KeyText(std::string_view key) { return "\"" + std::string(key) + "\""; }
-}  // namespace
 
 void PreferenceStore::Set(std::string_view key, const Value& value) {
   Guard guard(*this);
@@ -340,7 +346,7 @@ void PreferenceStore::Set(std::string_view key, const Value& value) {
         value);
   }
   if (code == SQLITE_OK) code = sqlite3_step(use.get());
-  if (code != SQLITE_DONE) Fail("set " + KeyText(key), code);
+  if (code != SQLITE_DONE) Fail("set " + Quoted(key), code);
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) { Set(key, Value(value)); }
@@ -355,7 +361,7 @@ auto PreferenceStore::Find(std::string_view key, Read&& read) const -> decltype(
   int code = BindText(use.get(), 1, key);
   if (code == SQLITE_OK) code = sqlite3_step(use.get());
   if (code == SQLITE_ROW) return read(use.get());
-  if (code != SQLITE_DONE) Fail("read " + KeyText(key), code);
+  if (code != SQLITE_DONE) Fail("read " + Quoted(key), code);
   return read(nullptr);
 }
 
@@ -414,7 +420,7 @@ void PreferenceStore::DeleteKey(std::string_view key) {
   StatementUse use(connection_->remove.get());
   int code = BindText(use.get(), 1, key);
   if (code == SQLITE_OK) code = sqlite3_step(use.get());
-  if (code != SQLITE_DONE) Fail("delete " + KeyText(key), code);
+  if (code != SQLITE_DONE) Fail("delete " + Quoted(key), code);
 }
 
 void PreferenceStore::DeleteAll() {

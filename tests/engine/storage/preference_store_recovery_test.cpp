@@ -43,7 +43,7 @@ void ExecOnFile(const std::filesystem::path& file, const char* sql) {
 // Writes a healthy store with enough values to span several pages, folded into the main file.
 void WriteHealthyStore(const std::filesystem::path& file) {
   PreferenceStore store(file);
-  for (int i = 0; i < 400; ++i) store.SetString("key_" + std::to_string(i), std::string(64, 'a' + i % 26));
+  for (int i = 0; i < 400; ++i) store.SetString(Testing::Key("key_", i), std::string(64, 'a' + i % 26));
   ASSERT_TRUE(store.Save());
 }
 
@@ -70,7 +70,9 @@ TEST_P(PreferenceCorruptionTest, MovesTheFileAsideLogsOnceAndStartsFresh) {
 
   auto moved = folder_ / (std::string(PreferenceStore::kDefaultFileName) + kExpectedSuffix);
   ASSERT_TRUE(std::filesystem::exists(moved));
-  if (GetParam().compareBytes) EXPECT_TRUE(ReadBytes(moved) == before) << "the moved file was changed";
+  if (GetParam().compareBytes) {
+    EXPECT_TRUE(ReadBytes(moved) == before) << "the moved file was changed";
+  }
   auto errors = log_.Errors();
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find(file.string()), std::string::npos) << errors[0];

@@ -210,7 +210,7 @@ TEST_F(PreferenceStoreTest, ConcurrentWritersAndReadersKeepEveryValue) {
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&store, t] {
       for (int i = 0; i < kKeysPerThread; ++i) {
-        auto key = "t" + std::to_string(t) + "_" + std::to_string(i);
+        auto key = Testing::Key("t", t, "_", i);
         store.SetInt(key, t * 1000 + i);
         EXPECT_EQ(store.GetInt(key, -1), t * 1000 + i);
         store.GetString("shared", "");
@@ -220,7 +220,7 @@ TEST_F(PreferenceStoreTest, ConcurrentWritersAndReadersKeepEveryValue) {
   for (auto& thread : threads) thread.join();
   for (int t = 0; t < kThreads; ++t) {
     for (int i = 0; i < kKeysPerThread; ++i) {
-      EXPECT_EQ(store.GetInt("t" + std::to_string(t) + "_" + std::to_string(i), -1), t * 1000 + i);
+      EXPECT_EQ(store.GetInt(Testing::Key("t", t, "_", i), -1), t * 1000 + i);
     }
   }
 }

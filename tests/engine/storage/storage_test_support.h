@@ -7,6 +7,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/console.h"
@@ -65,6 +66,18 @@ class ErrorLog {
   mutable std::mutex mutex_;
   std::vector<std::string> errors_;
 };
+
+// Joins numbers and texts into one key, e.g. Key("t", 3, "_", 7) is "t3_7".
+template <typename... Parts>
+std::string Key(const Parts&... parts) {
+  std::string key;
+  auto append = [&key](const auto& part) {
+    if constexpr (std::is_arithmetic_v<std::decay_t<decltype(part)>>) key += std::to_string(part);
+    else key += part;
+  };
+  (append(parts), ...);
+  return key;
+}
 
 inline std::string ReadBytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
