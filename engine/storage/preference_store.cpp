@@ -193,8 +193,8 @@ void PreferenceStore::Open() {
     OpenInMemory(*failure);
     return;
   }
-  Error(std::string(kLogTag) + "could not read " + Quoted(file_) + ": " + *failure +
-                           "; moved it to " + Quoted(*moved) + " and started with empty preferences");
+  Error(std::string(kLogTag) + "could not read " + Quoted(file_) + ": " + *failure + "; moved it to " +
+        Quoted(*moved) + " and started with empty preferences");
   if (auto freshFailure = TryOpen(file_.string(), transient)) {
     OpenInMemory(*freshFailure);
     return;
@@ -276,37 +276,46 @@ std::optional<std::filesystem::path> PreferenceStore::MoveAside() {
   auto suffix = CorruptSuffix();
   auto target = WithSuffix(file_, suffix);
   // Two failures within one second must not overwrite the first copy.
-  for (int attempt = 1; Exists(target); ++attempt) target = WithSuffix(file_, suffix + "-" + std::to_string(attempt));
+  for (int attempt = 1; Exists(target); ++attempt) {
+    target = WithSuffix(file_, suffix + "-" + std::to_string(attempt));
+  }
 
   std::error_code error;
   std::filesystem::rename(file_, target, error);
   if (error) {
-    Error(std::string(kLogTag) + "could not move " + Quoted(file_) + " to " + Quoted(target) +
-                             ": " + error.message());
+    Error(std::string(kLogTag) + "could not move " + Quoted(file_) + " to " + Quoted(target) + ": " +
+          error.message());
     return std::nullopt;
   }
-  // The log and its index belong to the moved file; SQLite finds them by the same suffixes.
-  for (const char* sidecar : {"-wal", "-shm"}) {
-    auto from = WithSuffix(file_, sidecar);
-    if (!Exists(from)) continue;
-    std::filesystem::rename(from, WithSuffix(target, sidecar), error);
-    if (error) std::filesystem::remove(from, error);
+  // The log belongs to the moved file (SQLite finds it by the same suffix) and may hold its latest
+  // values. Left behind, it would be replayed into the fresh file, so failing to move it means no
+  // fresh start. The index is rebuilt from the log and may simply go.
+  auto log = WithSuffix(file_, "-wal");
+  if (Exists(log)) {
+    std::filesystem::rename(log, WithSuffix(target, "-wal"), error);
+    if (error) {
+      Error(std::string(kLogTag) + "moved " + Quoted(file_) + " to " + Quoted(target) + " but could not move " +
+            Quoted(log) + " beside it: " + error.message());
+      return std::nullopt;
+    }
   }
+  std::filesystem::remove(WithSuffix(file_, "-shm"), error);
   return target;
 }
 
 void PreferenceStore::OpenInMemory(const std::string& failure) {
   persistent_ = false;
   Error(std::string(kLogTag) + "could not open " + Quoted(file_) + ": " + failure +
-                           "; preferences are kept in memory and will be lost when the game ends");
+        "; preferences are kept in memory and will be lost when the game ends");
   bool transient = false;
   if (auto memoryFailure = TryOpen(kInMemory, transient)) {
-    Error(std::string(kLogTag) + "no in-memory store either: " + *memoryFailure +
-                             "; preferences are not kept");
+    Error(std::string(kLogTag) + "no in-memory store either: " + *memoryFailure + "; preferences are not kept");
   }
 }
 
-void PreferenceStore::Error(std::string message) const { pendingLog_.push_back({LogKind::Error, std::move(message)}); }
+void PreferenceStore::Error(std::string message) const {
+  pendingLog_.push_back({LogKind::Error, std::move(message)});
+}
 
 void PreferenceStore::FlushLog() const {
   std::vector<std::pair<LogKind, std::string>> entries;
@@ -322,7 +331,7 @@ void PreferenceStore::FlushLog() const {
 
 void PreferenceStore::Fail(std::string_view what, int code) const {
   Error(std::string(kLogTag) + "could not " + std::string(what) + " in " + Quoted(file_) + ": " +
-                           Describe(connection_ ? connection_->db.get() : nullptr, code));
+        Describe(connection_ ? connection_->db.get() : nullptr, code));
 }
 
 

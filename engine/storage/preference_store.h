@@ -46,7 +46,8 @@ class PreferenceStore {
   float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
 
   bool HasKey(std::string_view key) const;
-  // The kind of the value under the key; none when the key is absent.
+  // The kind of the value under the key; none when the key is absent or holds something no set
+  // writes (a file edited by another program).
   std::optional<PreferenceKind> KindOf(std::string_view key) const;
   // Deleting an absent key is no error.
   void DeleteKey(std::string_view key);

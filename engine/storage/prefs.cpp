@@ -35,6 +35,7 @@ std::shared_ptr<PreferenceStore> Installed() {
 
 std::shared_ptr<PreferenceStore> Install(std::shared_ptr<PreferenceStore> store, bool replace) {
   auto& state = State();
+  // Declared before the lock, so a replaced store closes after the lock is released.
   std::shared_ptr<PreferenceStore> previous;
   std::lock_guard lock(state.mutex);
   if (state.store && !replace) return state.store;
@@ -71,9 +72,10 @@ bool Prefs::Save() { return Current()->Save(); }
 void Prefs::Open(const std::filesystem::path& file) {
   auto& state = State();
   std::lock_guard openLock(state.openMutex);
-  // The old store closes before the new one opens, in case both name the same file.
-  Install(nullptr, true);
-  Install(std::make_shared<PreferenceStore>(file), true);
+  // The old store serves until the new one is ready, so a log listener that uses the store while the
+  // new file is opened never lands in a third, default one.
+  auto store = std::make_shared<PreferenceStore>(file);
+  Install(std::move(store), true);
 }
 
 void Prefs::Reset() {

@@ -160,6 +160,30 @@ TEST_F(PreferenceCorruptionTest, NoPlaceForAFileKeepsValuesInMemoryAndSaysSo) {
   EXPECT_EQ(ReadBytes(blocker), "a plain file");
 }
 
+// A file another process has locked is healthy; moving it aside would make the game forget every
+// value in it.
+TEST_F(PreferenceCorruptionTest, AFileLockedElsewhereIsLeftInPlace) {
+  auto file = folder_ / PreferenceStore::kDefaultFileName;
+  { PreferenceStore(file).SetInt("launchCountDataName", 4); }
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(holder);
+  {
+    PreferenceStore store(file);
+    EXPECT_FALSE(store.IsPersistent());
+    ASSERT_EQ(log_.Errors().size(), 1u);
+    EXPECT_NE(log_.Errors()[0].find("in memory"), std::string::npos) << log_.Errors()[0];
+  }
+  sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+
+  EXPECT_FALSE(std::filesystem::exists(folder_ / (std::string(PreferenceStore::kDefaultFileName) + kExpectedSuffix)));
+  PreferenceStore store(file);
+  EXPECT_EQ(store.GetInt("launchCountDataName"), 4);
+}
+
 // Each set must be committed before it returns: a child process sets values, reports that it did,
 // and is killed without any chance to close or flush the store.
 TEST(PreferenceDurabilityTest, ValuesSetBeforeAKillSurviveIt) {
