@@ -21,8 +21,8 @@ constexpr const char* kInMemory = ":memory:";
 // Long enough to ride out another connection's checkpoint, short enough not to hang a frame for good.
 constexpr int kBusyTimeoutMilliseconds = 2000;
 
-// The value column has no declared type, so SQLite keeps each value's own storage class: that class
-// is the kind the value was set with, and a single column cannot disagree with a second one.
+// The value column has no declared type, so SQLite keeps each value's own storage class. That class
+// is the kind the value was set with; a separate kind column could only come to disagree with it.
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 constexpr const char* kCountTables =
