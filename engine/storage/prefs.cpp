@@ -1,0 +1,89 @@
+#include "engine/storage/prefs.h"
+
+#include <memory>
+#include <mutex>
+#include <utility>
+
+#include "engine/core/app_paths.h"
+#include "engine/storage/preference_store.h"
+
+namespace Engine {
+
+namespace {
+
+// Callers hold a share of the store for the length of one call, so Reset on another thread never
+// closes a database under a running call.
+struct Shared {
+  std::mutex mutex;
+  std::shared_ptr<PreferenceStore> store;
+  // Serialises opening, so one file is never opened (or moved aside) twice at once. Recursive
+  // because opening may log, and a log listener on this thread may use the store.
+  std::recursive_mutex openMutex;
+};
+
+Shared& State() {
+  // Never destroyed: worker threads may still log or read while the process exits.
+  static auto* state = new Shared();
+  return *state;
+}
+
+std::shared_ptr<PreferenceStore> Installed() {
+  auto& state = State();
+  std::lock_guard lock(state.mutex);
+  return state.store;
+}
+
+std::shared_ptr<PreferenceStore> Install(std::shared_ptr<PreferenceStore> store, bool replace) {
+  auto& state = State();
+  // Declared before the lock, so a replaced store closes after the lock is released.
+  std::shared_ptr<PreferenceStore> previous;
+  std::lock_guard lock(state.mutex);
+  if (state.store && !replace) return state.store;
+  previous = std::exchange(state.store, std::move(store));
+  return state.store;
+}
+
+std::shared_ptr<PreferenceStore> Current() {
+  if (auto store = Installed()) return store;
+  auto& state = State();
+  std::lock_guard openLock(state.openMutex);
+  if (auto store = Installed()) return store;
+  auto file = AppPaths::PersistentDataPath() / PreferenceStore::kDefaultFileName;
+  return Install(std::make_shared<PreferenceStore>(file), false);
+}
+
+}  // namespace
+
+void Prefs::SetString(std::string_view key, std::string_view value) { Current()->SetString(key, value); }
+void Prefs::SetInt(std::string_view key, int32_t value) { Current()->SetInt(key, value); }
+void Prefs::SetFloat(std::string_view key, float value) { Current()->SetFloat(key, value); }
+
+std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
+  return Current()->GetString(key, defaultValue);
+}
+int32_t Prefs::GetInt(std::string_view key, int32_t defaultValue) { return Current()->GetInt(key, defaultValue); }
+float Prefs::GetFloat(std::string_view key, float defaultValue) { return Current()->GetFloat(key, defaultValue); }
+
+bool Prefs::HasKey(std::string_view key) { return Current()->HasKey(key); }
+void Prefs::DeleteKey(std::string_view key) { Current()->DeleteKey(key); }
+void Prefs::DeleteAll() { Current()->DeleteAll(); }
+bool Prefs::Save() { return Current()->Save(); }
+
+void Prefs::Open(const std::filesystem::path& file) {
+  auto& state = State();
+  std::lock_guard openLock(state.openMutex);
+  // The old store serves until the new one is ready, so a log listener that uses the store while the
+  // new file is opened never lands in a third, default one.
+  auto store = std::make_shared<PreferenceStore>(file);
+  Install(std::move(store), true);
+}
+
+void Prefs::Reset() {
+  auto& state = State();
+  std::lock_guard openLock(state.openMutex);
+  Install(nullptr, true);
+}
+
+std::filesystem::path Prefs::File() { return Current()->File(); }
+
+}  // namespace Engine

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+// The process-wide preference store the game and the framework use. It opens on first use at
+// PreferenceStore::kDefaultFileName in AppPaths::PersistentDataPath(), or at the file given to Open.
+// Safe to use from any thread; see PreferenceStore for what each call does.
+class Prefs {
+ public:
+  static void SetString(std::string_view key, std::string_view value);
+  static void SetInt(std::string_view key, int32_t value);
+  static void SetFloat(std::string_view key, float value);
+
+  static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+  static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
+  static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+
+  static bool HasKey(std::string_view key);
+  static void DeleteKey(std::string_view key);
+  static void DeleteAll();
+  static bool Save();
+
+  // Uses the database at file from now on, opening it at once.
+  static void Open(const std::filesystem::path& file);
+  // Closes the store; the next use opens the default file in the persistent-data folder as it is
+  // then. Call it after the data folder moves (AppPaths::SetDataDirectory).
+  static void Reset();
+  // The database file in use, opening the store when it is not open yet.
+  static std::filesystem::path File();
+};
+
+}  // namespace Engine
