@@ -1,0 +1,25 @@
+#include "engine/scene/behaviour.h"
+
+#include "engine/scene/world.h"
+
+namespace Engine {
+
+void Behaviour::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (auto* world = World::TryCurrent()) world->Lifecycles().Refresh(*this);
+}
+
+RoutineHandle Behaviour::StartRoutine(Routine routine, std::string name) {
+  return World::Current().Routines().Start(*this, std::move(routine), std::move(name));
+}
+
+void Behaviour::StopRoutine(const RoutineHandle& routine) { World::Current().Routines().Stop(routine); }
+
+void Behaviour::StopRoutine(std::string_view name) { World::Current().Routines().StopNamed(*this, name); }
+
+void Behaviour::StopAllRoutines() {
+  if (auto* world = World::TryCurrent()) world->Routines().StopAll(*this);
+}
+
+}  // namespace Engine

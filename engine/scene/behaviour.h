@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/routine/routine.h"
+#include "engine/scene/component.h"
+
+namespace Engine {
+
+// A component that can be switched on and off and that owns routines. Disabling it stops its
+// per-frame callbacks but not its routines; deactivating or destroying its object stops both.
+class Behaviour : public Component {
+ public:
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool EnabledSelf() const override { return enabled_; }
+
+  // Runs the routine at once up to its first suspension, then resumes it from the frame loop.
+  // On an inactive object nothing starts: an error is logged and the handle is empty.
+  RoutineHandle StartRoutine(Routine routine, std::string name = {});
+  void StopRoutine(const RoutineHandle& routine);
+  // Stops every running routine of this behaviour that was started under the name.
+  void StopRoutine(std::string_view name);
+  void StopAllRoutines();
+
+ protected:
+  Behaviour() = default;
+  Behaviour(const Behaviour& other) = default;
+
+ private:
+  bool enabled_ = true;
+};
+
+}  // namespace Engine

@@ -1,0 +1,220 @@
+#include "engine/scene/transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/console.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
+
+namespace Engine {
+
+namespace {
+constexpr std::string_view kParentCycle = "Cannot make a transform a child of itself or of its descendants: ";
+
+float Wrap360(float degrees) {
+  float wrapped = std::fmod(degrees, 360.0f);
+  if (wrapped < 0.0f) wrapped += 360.0f;
+  // fmod of a value just below 0 can round up to exactly 360.
+  return wrapped >= 360.0f ? 0.0f : wrapped;
+}
+}  // namespace
+
+Transform::Transform(const Transform& other)
+    : Component(other),
+      localPosition_(other.localPosition_),
+      localRotation_(other.localRotation_),
+      localScale_(other.localScale_) {}
+
+std::unique_ptr<Component> Transform::CloneComponent() const { return std::make_unique<Transform>(*this); }
+
+void Transform::Link(Transform* parent, int siblingIndex) {
+  parent_ = parent;
+  if (parent != nullptr) {
+    auto& list = parent->children_;
+    auto at = siblingIndex < 0 || siblingIndex > static_cast<int>(list.size()) ? list.end() : list.begin() + siblingIndex;
+    list.insert(at, this);
+  } else {
+    auto& roots = GameObject().scene_->roots_;
+    auto at = siblingIndex < 0 || siblingIndex > static_cast<int>(roots.size()) ? roots.end() : roots.begin() + siblingIndex;
+    roots.insert(at, &GameObject());
+  }
+}
+
+void Transform::Unlink() {
+  if (parent_ != nullptr) {
+    std::erase(parent_->children_, this);
+    parent_ = nullptr;
+  } else {
+    std::erase(GameObject().scene_->roots_, &GameObject());
+  }
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_) return;
+  if (parent != nullptr && (parent == this || parent->IsChildOf(*this))) {
+    Console::Error(std::string(kParentCycle) + GameObject().Name(), this);
+    return;
+  }
+  const glm::vec3 position = Position();
+  const glm::quat rotation = Rotation();
+  const glm::vec3 scale = LossyScale();
+
+  Unlink();
+  Scene& from = *GameObject().scene_;
+  Scene& to = parent != nullptr ? *parent->GameObject().scene_ : from;
+  if (&to != &from) {
+    std::vector<SceneObject*> subtree;
+    GameObject().CollectHierarchy(subtree, true);
+    for (auto* object : subtree) to.Adopt(from.Release(*object));
+  }
+  Link(parent);
+
+  if (worldPositionStays) {
+    SetPosition(position);
+    SetRotation(rotation);
+    const glm::vec3 parentScale = parent != nullptr ? parent->LossyScale() : glm::vec3(1.0f);
+    localScale_ = glm::vec3(parentScale.x != 0 ? scale.x / parentScale.x : scale.x,
+                            parentScale.y != 0 ? scale.y / parentScale.y : scale.y,
+                            parentScale.z != 0 ? scale.z / parentScale.z : scale.z);
+  }
+  World::Current().Lifecycles().RefreshHierarchy(GameObject());
+}
+
+Transform& Transform::Root() {
+  Transform* root = this;
+  while (root->parent_ != nullptr) root = root->parent_;
+  return *root;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const Transform* t = this; t != nullptr; t = t->parent_) {
+    if (t == &ancestor) return true;
+  }
+  return false;
+}
+
+Transform* Transform::Find(std::string_view name) const {
+  for (auto* child : children_) {
+    if (child->GameObject().Name() == name) return child;
+  }
+  return nullptr;
+}
+
+int Transform::GetSiblingIndex() const {
+  if (parent_ != nullptr) {
+    auto& list = parent_->children_;
+    return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+  }
+  auto& roots = GameObject().scene_->roots_;
+  return static_cast<int>(std::find(roots.begin(), roots.end(), &GameObject()) - roots.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  Transform* parent = parent_;
+  Unlink();
+  const int count = parent != nullptr ? static_cast<int>(parent->children_.size())
+                                      : static_cast<int>(GameObject().scene_->roots_.size());
+  Link(parent, std::clamp(index, 0, count));
+}
+
+void Transform::SetAsLastSibling() {
+  Transform* parent = parent_;
+  Unlink();
+  Link(parent);
+}
+
+glm::mat4 Transform::LocalToWorldMatrix() const {
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                    glm::scale(glm::mat4(1.0f), localScale_);
+  return parent_ != nullptr ? parent_->LocalToWorldMatrix() * local : local;
+}
+
+glm::vec3 Transform::Position() const {
+  return parent_ != nullptr ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(glm::vec3 position) {
+  localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(position) : position;
+}
+
+glm::quat Transform::Rotation() const { return parent_ != nullptr ? parent_->Rotation() * localRotation_ : localRotation_; }
+
+void Transform::SetRotation(glm::quat rotation) {
+  rotation = glm::normalize(rotation);
+  localRotation_ = parent_ != nullptr ? glm::normalize(glm::inverse(parent_->Rotation()) * rotation) : rotation;
+}
+
+void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
+  SetPosition(position);
+  SetRotation(rotation);
+}
+
+glm::vec3 Transform::LossyScale() const { return parent_ != nullptr ? parent_->LossyScale() * localScale_ : localScale_; }
+
+glm::vec3 Transform::TransformPoint(glm::vec3 point) const {
+  return glm::vec3(LocalToWorldMatrix() * glm::vec4(point, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(glm::vec3 point) const {
+  return glm::vec3(WorldToLocalMatrix() * glm::vec4(point, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformDirection(glm::vec3 direction) const {
+  return glm::inverse(Rotation()) * direction;
+}
+
+glm::vec3 Transform::TransformVector(glm::vec3 vector) const {
+  return glm::vec3(LocalToWorldMatrix() * glm::vec4(vector, 0.0f));
+}
+
+glm::vec3 Transform::InverseTransformVector(glm::vec3 vector) const {
+  return glm::vec3(WorldToLocalMatrix() * glm::vec4(vector, 0.0f));
+}
+
+void Transform::Rotate(glm::vec3 eulerDegrees) { SetLocalRotation(localRotation_ * FromEuler(eulerDegrees)); }
+
+void Transform::LookAt(glm::vec3 target, glm::vec3 up) {
+  const glm::vec3 direction = target - Position();
+  if (glm::length(direction) < 1e-6f) return;
+  const glm::vec3 forward = glm::normalize(direction);
+  glm::vec3 right = glm::cross(up, forward);
+  // Looking straight along `up`: any right vector will do; take the world x axis.
+  right = glm::length(right) < 1e-6f ? glm::vec3(1, 0, 0) : glm::normalize(right);
+  const glm::vec3 trueUp = glm::cross(forward, right);
+  SetRotation(glm::quat_cast(glm::mat3(right, trueUp, forward)));
+}
+
+glm::quat Transform::FromEuler(glm::vec3 degrees) {
+  const glm::vec3 r = glm::radians(degrees);
+  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+}
+
+glm::vec3 Transform::ToEuler(glm::quat rotation) {
+  const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
+  // glm is column-major: element (row r, column c) is m[c][r]. The rotation is Ry * Rx * Rz.
+  const float sinX = std::clamp(-m[2][1], -1.0f, 1.0f);
+  float x = std::asin(sinX);
+  float y, z;
+  if (std::abs(sinX) < 0.99999f) {
+    y = std::atan2(m[2][0], m[2][2]);
+    z = std::atan2(m[0][1], m[1][1]);
+  } else {
+    // Pitch of +-90 degrees: yaw and roll turn about the same axis; put it all in yaw.
+    y = std::atan2(-m[0][2], m[0][0]);
+    z = 0.0f;
+  }
+  const glm::vec3 degrees = glm::degrees(glm::vec3(x, y, z));
+  return {Wrap360(degrees.x), Wrap360(degrees.y), Wrap360(degrees.z)};
+}
+
+glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(localRotation_); }
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = FromEuler(degrees); }
+glm::vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }
+void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(FromEuler(degrees)); }
+
+}  // namespace Engine

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/routine/routine_scheduler.h"
+#include "engine/scene/lifecycle.h"
+#include "engine/time/frame_loop.h"
+#include "engine/time/time.h"
+
+namespace Engine {
+
+class SceneManager;
+struct SceneManagerData;
+struct PrefabTable;
+struct ApplicationData;
+
+enum class StartupPhase {
+  AfterModulesRegistered,  // engine modules and types are registered; no scene object exists
+  BeforeFirstScene,        // objects made here exist before any scene (kept with DontDestroyOnLoad)
+  AfterFirstSceneLoaded,   // the first scene is built, created and announced
+};
+
+// The running engine: scenes, lifecycle, routines, clocks and the frame loop. One world is current at
+// a time (the static facades Time, SceneManager, Application and the find functions read it); tests
+// make a fresh one per test. Destroying the world shuts it down.
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The current world; an Engine::Exception when there is none.
+  static World& Current();
+  static World* TryCurrent();
+
+  void AddStartupHook(StartupPhase phase, std::function<void()> hook);
+  // Runs the start-up hooks in their order around loading the first scene: the one named, or the
+  // first registered when the name is empty. Unknown scene: error log, the hooks still run.
+  void Start(std::string_view firstScene = {});
+
+  // Headless stepping: `count` frames of `deltaSeconds` each. Deterministic for a fixed delta.
+  void StepFrames(int count, double deltaSeconds);
+  void StepFrame(double deltaSeconds) { StepFrames(1, deltaSeconds); }
+
+  // Sends OnApplicationQuit, then destroys every object of every scene (OnDisable, OnDestroy) and
+  // stops every routine. Idempotent; the destructor calls it.
+  void Shutdown();
+  bool IsShutDown() const { return shutDown_; }
+
+  Lifecycle& Lifecycles() { return lifecycle_; }
+  RoutineScheduler& Routines() { return routines_; }
+  FrameLoop& Loop() { return loop_; }
+  TimeState& Clocks() { return time_; }
+  SceneManagerData& Scenes() { return *scenes_; }
+  PrefabTable& Prefabs() { return *prefabs_; }
+  ApplicationData& App() { return *app_; }
+
+ private:
+  void RunHooks(StartupPhase phase);
+
+  World* previous_;
+  TimeState time_;
+  Lifecycle lifecycle_;
+  RoutineScheduler routines_{time_};
+  FrameLoop loop_{*this};
+  std::unique_ptr<SceneManagerData> scenes_;
+  std::unique_ptr<PrefabTable> prefabs_;
+  std::unique_ptr<ApplicationData> app_;
+  std::vector<std::pair<StartupPhase, std::function<void()>>> hooks_;
+  bool shutDown_ = false;
+};
+
+}  // namespace Engine

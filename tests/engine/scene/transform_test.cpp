@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "engine/scene/transform.h"
+#include "tests/engine/scene/scene_test_support.h"
+
+namespace Engine::Testing {
+namespace {
+
+using TransformTest = WorldTest;
+
+void ExpectNear(glm::vec3 actual, glm::vec3 expected) {
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(actual, expected, 1e-4f)))
+      << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs (" << expected.x << ", " << expected.y
+      << ", " << expected.z << ")";
+}
+
+TEST_F(TransformTest, AxesAreZForwardYUp) {
+  auto& t = SceneObject::Create("car").Transform();
+  ExpectNear(t.Forward(), {0, 0, 1});
+  ExpectNear(t.Up(), {0, 1, 0});
+  ExpectNear(t.Right(), {1, 0, 0});
+  t.SetEulerAngles({0, 90, 0});  // a positive yaw turns right
+  ExpectNear(t.Forward(), {1, 0, 0});
+  t.SetEulerAngles({0, 180, 0});
+  ExpectNear(t.Forward(), {0, 0, -1});
+}
+
+TEST_F(TransformTest, EulerAnglesReadBackInZeroTo360) {
+  const glm::vec3 cases[][2] = {
+      {{0, -90, 0}, {0, 270, 0}},
+      {{0, 450, 0}, {0, 90, 0}},
+      {{30, 45, 10}, {30, 45, 10}},
+      {{-30, 0, 0}, {330, 0, 0}},
+  };
+  auto& t = SceneObject::Create("t").Transform();
+  for (const auto& c : cases) {
+    t.SetLocalEulerAngles(c[0]);
+    ExpectNear(t.LocalEulerAngles(), c[1]);
+  }
+}
+
+TEST_F(TransformTest, LocalAndWorldConvertThroughTheParent) {
+  auto& parent = SceneObject::Create("parent").Transform();
+  auto& child = SceneObject::Create("child").Transform();
+  parent.SetPosition({10, 0, 0});
+  parent.SetEulerAngles({0, 90, 0});
+  parent.SetLocalScale({2, 2, 2});
+  child.SetParent(&parent, false);
+  child.SetLocalPosition({0, 0, 1});
+  ExpectNear(child.Position(), {12, 0, 0});
+  ExpectNear(parent.InverseTransformPoint(child.Position()), {0, 0, 1});
+  ExpectNear(parent.TransformDirection({0, 0, 1}), {1, 0, 0});
+  ExpectNear(parent.TransformVector({0, 0, 1}), {2, 0, 0});
+  ExpectNear(child.Forward(), {1, 0, 0});
+
+  child.SetPosition({10, 0, 4});
+  ExpectNear(child.LocalPosition(), {-2, 0, 0});
+
+  // Keeping the world pose when reparenting.
+  child.SetParent(nullptr, true);
+  ExpectNear(child.Position(), {10, 0, 4});
+  ExpectNear(child.LossyScale(), {2, 2, 2});
+  ExpectNear(child.Forward(), {1, 0, 0});
+}
+
+TEST_F(TransformTest, ChildrenKeepOrderAndSiblingIndexMovesThem) {
+  auto& parent = SceneObject::Create("parent").Transform();
+  std::vector<Transform*> kids;
+  for (const char* name : {"a", "b", "c"}) {
+    kids.push_back(&SceneObject::Create(name).Transform());
+    kids.back()->SetParent(&parent);
+  }
+  auto names = [&] {
+    std::string s;
+    for (std::size_t i = 0; i < parent.ChildCount(); ++i) s += parent.GetChild(i).GameObject().Name();
+    return s;
+  };
+  EXPECT_EQ(names(), "abc");
+  kids[2]->SetSiblingIndex(0);
+  EXPECT_EQ(names(), "cab");
+  kids[2]->SetAsLastSibling();
+  EXPECT_EQ(names(), "abc");
+  EXPECT_EQ(kids[1]->GetSiblingIndex(), 1);
+  EXPECT_EQ(parent.Find("b"), kids[1]);
+  EXPECT_EQ(&kids[0]->Root(), &parent);
+}
+
+TEST_F(TransformTest, ParentCyclesAreRefused) {
+  auto& a = SceneObject::Create("a").Transform();
+  auto& b = SceneObject::Create("b").Transform();
+  b.SetParent(&a);
+  a.SetParent(&b);
+  a.SetParent(&a);
+  EXPECT_EQ(a.Parent(), nullptr);
+  EXPECT_EQ(b.Parent(), &a);
+  EXPECT_EQ(CountLogs(LogKind::Error), 2);
+}
+
+}  // namespace
+}  // namespace Engine::Testing
