@@ -94,8 +94,9 @@ class TypeBuilder {
     return *this;
   }
 
-  template <typename M>
-  TypeBuilder& Field(std::string name, M T::*member, FieldOptions options = {}) {
+  template <typename M, typename C = T>
+    requires std::is_class_v<C>
+  TypeBuilder& Field(std::string name, M C::*member, FieldOptions options = {}) {
     namespace Json = Serialization::Json;
     FieldInfo field;
     field.name = name;
@@ -118,7 +119,9 @@ class TypeBuilder {
   }
 
   // Called after a read has filled the object's fields.
-  TypeBuilder& AfterRead(void (T::*hook)()) {
+  template <typename C = T>
+    requires std::is_class_v<C>
+  TypeBuilder& AfterRead(void (C::*hook)()) {
     type_->afterRead_ = [hook](void* object) { (static_cast<T*>(object)->*hook)(); };
     return *this;
   }
