@@ -1,0 +1,249 @@
+#include "framework/core/serialization/json/json_value.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "framework/core/log/log.h"
+#include "framework/core/serialization/json/json_property.h"
+
+namespace Velmora::Serialization::Json::detail {
+
+namespace {
+constexpr std::string_view kConversionFailure = "Can't parse and match type for field: {0} with value '{1}'";
+constexpr int kFloatDigits = 7;
+constexpr int kDoubleDigits = 15;
+
+std::string_view TrimSpace(std::string_view text) {
+  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+  while (!text.empty() && space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && space(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// Digits only, after an optional sign: the invariant integer syntax.
+bool SplitSign(std::string_view& text, bool& negative) {
+  text = TrimSpace(text);
+  negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The invariant real syntax: sign, digits with "," group separators, "." fraction, exponent.
+template <typename F>
+bool ParseReal(std::string_view text, F& value) {
+  text = TrimSpace(text);
+  if (text == "NaN") {
+    value = std::numeric_limits<F>::quiet_NaN();
+    return true;
+  }
+  if (text == "Infinity" || text == "-Infinity") {
+    value = text.front() == '-' ? -std::numeric_limits<F>::infinity() : std::numeric_limits<F>::infinity();
+    return true;
+  }
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  std::string cleaned;
+  cleaned.reserve(text.size());
+  bool integerPart = true;
+  for (char c : text) {
+    if (c == '.' || c == 'e' || c == 'E') integerPart = false;
+    if (c == ',' && integerPart) continue;
+    cleaned += c;
+  }
+  if (!cleaned.empty() && cleaned.front() == '+') return false;
+  if (cleaned.empty()) return false;
+  bool digitsSeen = std::any_of(cleaned.begin(), cleaned.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (!digitsSeen || cleaned.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
+  const char* begin = cleaned.data();
+  const char* end = begin + cleaned.size();
+  auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::general);
+  return ec == std::errc() && ptr == end;
+}
+
+template <typename F>
+void WriteReal(F value, int digits, std::string& out) {
+  if (std::isnan(value)) {
+    out += "NaN";
+    return;
+  }
+  if (std::isinf(value)) {
+    out += value < 0 ? "-Infinity" : "Infinity";
+    return;
+  }
+  char buffer[64];
+  auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
+  for (char* c = buffer; c != ptr; ++c)
+    if (*c == 'e') *c = 'E';
+  out.append(buffer, ptr);
+}
+}  // namespace
+
+void LogConversionFailure(std::string_view field, std::string_view text) {
+  std::string message(kConversionFailure);
+  message.replace(message.find("{0}"), 3, field);
+  message.replace(message.find("{1}"), 3, text);
+  Log::Error(message);
+}
+
+void FailAssign(std::string_view field, std::string_view text, std::string_view typeName) {
+  throw ArgumentException("The value '" + std::string(text) + "' cannot be stored in a field of type " +
+                              std::string(typeName),
+                          std::string(field));
+}
+
+const TypeInfo& RequireType(std::type_index type) {
+  const TypeInfo* info = TypeRegistry::Global().Find(type);
+  if (info == nullptr) throw ArgumentException(std::string("The type ") + type.name() + " is not registered for JSON");
+  return *info;
+}
+
+bool ParseBool(std::string_view text, bool& value) {
+  if (EqualsIgnoringCase(text, "true")) value = true;
+  else if (EqualsIgnoringCase(text, "false")) value = false;
+  else return false;
+  return true;
+}
+
+bool ParseSigned(std::string_view text, long long& value) {
+  bool negative = false;
+  if (!SplitSign(text, negative)) return false;
+  unsigned long long magnitude = 0;
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
+  if (ec != std::errc()) return false;
+  constexpr auto kMax = static_cast<unsigned long long>(std::numeric_limits<long long>::max());
+  if (negative) {
+    if (magnitude > kMax + 1) return false;
+    value = magnitude == kMax + 1 ? std::numeric_limits<long long>::min() : -static_cast<long long>(magnitude);
+  } else {
+    if (magnitude > kMax) return false;
+    value = static_cast<long long>(magnitude);
+  }
+  return true;
+}
+
+bool ParseUnsigned(std::string_view text, unsigned long long& value) {
+  bool negative = false;
+  if (!SplitSign(text, negative)) return false;
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc()) return false;
+  return !negative || value == 0;
+}
+
+bool ParseFloat(std::string_view text, float& value) { return ParseReal(text, value); }
+bool ParseDouble(std::string_view text, double& value) { return ParseReal(text, value); }
+void WriteFloat(float value, std::string& out) { WriteReal(value, kFloatDigits, out); }
+void WriteDouble(double value, std::string& out) { WriteReal(value, kDoubleDigits, out); }
+
+void WriteSigned(long long value, std::string& out) {
+  char buffer[24];
+  auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, ptr);
+}
+
+void WriteUnsigned(unsigned long long value, std::string& out) {
+  char buffer[24];
+  auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, ptr);
+}
+
+bool ParseEnum(const TypeInfo* type, std::string_view text, std::int64_t& value) {
+  long long number = 0;
+  if (ParseSigned(text, number)) {
+    value = number;
+    return true;
+  }
+  if (type == nullptr) return false;
+  for (const EnumEntry& entry : type->EnumValues()) {
+    if (entry.name == text) {
+      value = entry.value;
+      return true;
+    }
+  }
+  return false;
+}
+
+const std::string* EnumName(const TypeInfo* type, std::int64_t value) {
+  if (type == nullptr) return nullptr;
+  for (const EnumEntry& entry : type->EnumValues())
+    if (entry.value == value) return &entry.name;
+  return nullptr;
+}
+
+void WriteRecord(const TypeInfo& type, const void* record, std::string& out, bool withTypeName) {
+  out += '{';
+  bool first = true;
+  if (withTypeName) {
+    out += '"';
+    out += kEncodedTypeKey;
+    out += "\":\"";
+    JsonParser::AppendEscaped(type.QualifiedName(), out);
+    out += '"';
+    first = false;
+  }
+  for (const FieldInfo& field : type.Fields()) {
+    if (!first) out += ',';
+    first = false;
+    out += '"';
+    JsonParser::AppendEscaped(field.JsonKey(), out);
+    out += "\":";
+    field.write(record, out);
+  }
+  out += '}';
+}
+
+void ReadRecord(const TypeInfo& type, void* record, const PropertyTree& tree) {
+  for (const auto& [key, leaf] : tree.Properties()) {
+    if (key == kEncodedTypeKey) continue;
+    const FieldInfo* field = type.FindField(key);
+    if (field == nullptr) continue;
+    if (leaf->Value() == PropertyTree::kNullValue) field->reset(record);
+    else field->readLeaf(record, leaf->Value(), KindOf(*leaf));
+  }
+  for (const auto& [key, sub] : tree.PropertyTrees()) {
+    const FieldInfo* field = type.FindField(key);
+    if (field != nullptr) field->readTree(record, sub);
+  }
+  if (type.AfterRead()) type.AfterRead()(record);
+}
+
+const TypeInfo& InstanceType(const TypeInfo& declared, const PropertyTree& tree) {
+  const PropertyPtr* named = tree.Properties().Find(kEncodedTypeKey);
+  if (named == nullptr || (*named)->Value().empty()) return declared;
+  // Only a registered subtype is honoured: outside text must not choose what gets constructed.
+  const TypeInfo* type = TypeRegistry::Global().Find((*named)->Value());
+  if (type == nullptr || !type->IsAssignableTo(declared)) return declared;
+  return *type;
+}
+
+std::vector<Child> ChildrenInOrder(const PropertyTree& tree) {
+  std::vector<Child> children;
+  for (const auto& [key, leaf] : tree.Properties()) children.push_back({key, leaf.get(), nullptr});
+  for (const auto& [key, sub] : tree.PropertyTrees()) children.push_back({key, nullptr, &sub});
+  if (tree.HasSequentialLayout()) {
+    auto index = [](std::string_view key) {
+      std::size_t value = 0;
+      auto [ptr, ec] = std::from_chars(key.data(), key.data() + key.size(), value);
+      return ec == std::errc() && ptr == key.data() + key.size() ? value : static_cast<std::size_t>(-1);
+    };
+    std::stable_sort(children.begin(), children.end(),
+                     [&](const Child& a, const Child& b) { return index(a.key) < index(b.key); });
+  }
+  return children;
+}
+
+JsonObjectType KindOf(const TextProperty& leaf) {
+  auto* json = dynamic_cast<const JsonProperty*>(&leaf);
+  return json ? json->ObjectType() : JsonObjectType::String;
+}
+
+}  // namespace Velmora::Serialization::Json::detail
