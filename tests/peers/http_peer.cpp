@@ -225,6 +225,8 @@ void HttpPeer::State::Send(const HttpReply& reply, httplib::Response& response) 
 HttpPeer::HttpPeer() : state_(std::make_unique<State>()) {
   auto& server = state_->server;
   server.set_keep_alive_timeout(kKeepAliveSeconds);
+  // Headers and body go out in separate writes; Nagle would hold the second for the client's delayed ACK.
+  server.set_tcp_nodelay(true);
   auto handler = [state = state_.get()](const httplib::Request& request, httplib::Response& response) {
     state->Handle(request, response);
   };

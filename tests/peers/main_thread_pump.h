@@ -16,7 +16,7 @@ bool PumpMainThreadUntil(Predicate done, std::chrono::milliseconds limit = std::
     Engine::DrainMainThreadQueue();
     if (done()) return true;
     if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
   }
 }
 
