@@ -190,8 +190,8 @@ void HttpClient::Worker::Run() {
 
 void HttpClient::Worker::Begin(Job job) {
   if (auto failure = job.transfer->Prepare()) {
-    active_.fetch_sub(1);
     Deliver(std::move(job.onCompleted), std::move(*failure));
+    active_.fetch_sub(1);
     return;
   }
   CURL* handle = job.transfer->Handle();
@@ -199,8 +199,8 @@ void HttpClient::Worker::Begin(Job job) {
     HttpResult failure;
     failure.error = HttpErrorKind::Other;
     failure.errorMessage = curl_multi_strerror(code);
-    active_.fetch_sub(1);
     Deliver(std::move(job.onCompleted), std::move(failure));
+    active_.fetch_sub(1);
     return;
   }
   byHandle_[handle] = job.id;
@@ -241,8 +241,9 @@ void HttpClient::Worker::Finish(HttpTransferId id, HttpResult result) {
   curl_multi_remove_handle(multi_, handle);
   byHandle_.erase(handle);
   job.transfer.reset();
-  active_.fetch_sub(1);
+  // Counted down only once the outcome is queued, so "none active" means every outcome is posted.
   Deliver(std::move(job.onCompleted), std::move(result));
+  active_.fetch_sub(1);
 }
 
 void HttpClient::Worker::Deliver(CompletionHandler handler, HttpResult result) const {

@@ -41,7 +41,7 @@ class HttpClient {
   // outcome is already on its way to the main thread keeps that outcome; an unknown id is ignored.
   void Cancel(HttpTransferId id);
 
-  // Transfers accepted and not yet finished on the worker.
+  // Transfers accepted whose outcome has not been posted to the main thread yet.
   std::size_t ActiveTransfers() const;
 
  private:

@@ -1,6 +1,8 @@
 #include "tests/peers/http_peer.h"
 
 #include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -61,6 +63,31 @@ void DropConnection(const httplib::Request& request) {
   }
 }
 
+// A key and a certificate for 127.0.0.1 that only the peer itself vouches for.
+struct SelfSignedIdentity {
+  EVP_PKEY* key = nullptr;
+  X509* certificate = nullptr;
+
+  SelfSignedIdentity() {
+    key = EVP_EC_gen("P-256");
+    certificate = X509_new();
+    if (key == nullptr || certificate == nullptr) throw std::runtime_error("HttpPeer: cannot make a TLS identity");
+    X509_set_version(certificate, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(certificate), 1);
+    X509_gmtime_adj(X509_getm_notBefore(certificate), 0);
+    X509_gmtime_adj(X509_getm_notAfter(certificate), 24 * 3600);
+    X509_set_pubkey(certificate, key);
+    X509_NAME* name = X509_get_subject_name(certificate);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(kLoopback), -1, -1, 0);
+    X509_set_issuer_name(certificate, name);
+    if (X509_sign(certificate, key, EVP_sha256()) == 0) throw std::runtime_error("HttpPeer: cannot sign the certificate");
+  }
+  ~SelfSignedIdentity() {
+    X509_free(certificate);
+    EVP_PKEY_free(key);
+  }
+};
+
 }  // namespace
 
 HttpReply HttpReply::Text(std::string body, int status) {
@@ -109,9 +136,10 @@ struct HttpPeer::State {
     Responder responder;
   };
 
-  httplib::Server server;
+  std::unique_ptr<httplib::Server> server;
   std::thread thread;
   int port = 0;
+  Scheme scheme = Scheme::Http;
 
   mutable std::mutex mutex;
   mutable std::condition_variable changed;
@@ -222,8 +250,16 @@ void HttpPeer::State::Send(const HttpReply& reply, httplib::Response& response) 
   }
 }
 
-HttpPeer::HttpPeer() : state_(std::make_unique<State>()) {
-  auto& server = state_->server;
+HttpPeer::HttpPeer(Scheme scheme) : state_(std::make_unique<State>()) {
+  state_->scheme = scheme;
+  if (scheme == Scheme::Https) {
+    SelfSignedIdentity identity;
+    state_->server = std::make_unique<httplib::SSLServer>(identity.certificate, identity.key);
+  } else {
+    state_->server = std::make_unique<httplib::Server>();
+  }
+  auto& server = *state_->server;
+  if (!server.is_valid()) throw std::runtime_error("HttpPeer: the server could not be set up");
   server.set_keep_alive_timeout(kKeepAliveSeconds);
   // Headers and body go out in separate writes; Nagle would hold the second for the client's delayed ACK.
   server.set_tcp_nodelay(true);
@@ -258,14 +294,15 @@ HttpPeer::~HttpPeer() {
     state_->stopping = true;
   }
   state_->changed.notify_all();
-  state_->server.stop();
+  state_->server->stop();
   if (state_->thread.joinable()) state_->thread.join();
 }
 
 int HttpPeer::Port() const { return state_->port; }
 
 std::string HttpPeer::Url(std::string_view path) const {
-  return "http://" + std::string(kLoopback) + ":" + std::to_string(state_->port) + std::string(path);
+  const char* scheme = state_->scheme == Scheme::Https ? "https://" : "http://";
+  return scheme + std::string(kLoopback) + ":" + std::to_string(state_->port) + std::string(path);
 }
 
 void HttpPeer::Reply(std::string_view method, std::string_view path, HttpReply reply) {

@@ -55,13 +55,17 @@ class HttpPeer {
  public:
   using Responder = std::function<HttpReply(const RecordedRequest&)>;
 
-  HttpPeer();
+  // Https serves a certificate made up at start, signed by itself for "127.0.0.1": no client that
+  // checks certificates may accept it.
+  enum class Scheme { Http, Https };
+
+  explicit HttpPeer(Scheme scheme = Scheme::Http);
   ~HttpPeer();
   HttpPeer(const HttpPeer&) = delete;
   HttpPeer& operator=(const HttpPeer&) = delete;
 
   int Port() const;
-  // "http://127.0.0.1:<port>" followed by `path`, which should start with '/'.
+  // "http://127.0.0.1:<port>" (or https) followed by `path`, which should start with '/'.
   std::string Url(std::string_view path = "/") const;
 
   // Every request to method + path gets this answer, replacing an earlier script for it.

@@ -18,6 +18,8 @@
 
 namespace Engine {
 
+inline void PrintTo(HttpErrorKind kind, std::ostream* os) { *os << ToString(kind); }
+
 // A real peer on 127.0.0.1, a real client and a fresh folder. The client is declared after the peer
 // so it ends first: its kept-alive connections close and the peer's end does not wait on them.
 class HttpClientFixture : public ::testing::Test {

@@ -258,6 +258,17 @@ TEST_F(HttpClientTest, NobodyListeningIsAConnectionFailure) {
   EXPECT_EQ(result.statusCode, 0);
 }
 
+TEST_F(HttpClientTest, AnHttpsPeerWithAnUntrustedCertificateIsRefused) {
+  TestPeers::HttpPeer secure(TestPeers::HttpPeer::Scheme::Https);
+  secure.Reply("GET", "/secret", HttpReply::Text("should not be read"));
+
+  HttpResult result = Exchange(HttpRequest::Get(secure.Url("/secret")));
+
+  EXPECT_EQ(result.error, HttpErrorKind::ConnectionFailed) << result.errorMessage;
+  EXPECT_TRUE(result.body.empty());
+  EXPECT_EQ(secure.RequestCount(), 0u);
+}
+
 TEST_F(HttpClientTest, OutcomesArriveOnlyThroughTheMainThreadQueue) {
   HttpReply reply = HttpReply::Text(Pattern(64 * 1024));
   peer_.Reply("GET", "/data", reply);
