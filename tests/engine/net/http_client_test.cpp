@@ -296,6 +296,22 @@ TEST_F(HttpClientTest, OutcomesArriveOnlyThroughTheMainThreadQueue) {
   EXPECT_FALSE(offMainThread.load());
 }
 
+TEST_F(HttpClientTest, ASendFromAnotherThreadStillAnswersOnTheMainThread) {
+  peer_.Reply("GET", "/time", HttpReply::Text("1700000000"));
+  std::optional<HttpResult> result;
+  bool onMainThread = false;
+  std::thread sender([&] {
+    client_.Send(HttpRequest::Get(peer_.Url("/time")), [&](const HttpResult& r) {
+      onMainThread = IsMainThread();
+      result = r;
+    });
+  });
+  sender.join();
+  ASSERT_TRUE(TestPeers::PumpMainThreadUntil([&] { return result.has_value(); }));
+  EXPECT_TRUE(onMainThread);
+  EXPECT_EQ(result->body, "1700000000");
+}
+
 TEST_F(HttpClientTest, ManyExchangesAtOnceEachGetTheirOwnAnswer) {
   constexpr int kCount = 12;
   for (int i = 0; i < kCount; ++i) {
