@@ -1,5 +1,7 @@
 #include "engine/scene/transform.h"
 
+#include "engine/math/quaternion.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,13 +16,6 @@ namespace Engine {
 
 namespace {
 constexpr std::string_view kParentCycle = "Cannot make a transform a child of itself or of its descendants: ";
-
-float Wrap360(float degrees) {
-  float wrapped = std::fmod(degrees, 360.0f);
-  if (wrapped < 0.0f) wrapped += 360.0f;
-  // fmod of a value just below 0 can round up to exactly 360.
-  return wrapped >= 360.0f ? 0.0f : wrapped;
-}
 }  // namespace
 
 Transform::Transform(const Transform& other)
@@ -175,46 +170,17 @@ glm::vec3 Transform::InverseTransformVector(glm::vec3 vector) const {
   return glm::vec3(WorldToLocalMatrix() * glm::vec4(vector, 0.0f));
 }
 
-void Transform::Rotate(glm::vec3 eulerDegrees) { SetLocalRotation(localRotation_ * FromEuler(eulerDegrees)); }
+void Transform::Rotate(glm::vec3 eulerDegrees) { SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDegrees)); }
 
 void Transform::LookAt(glm::vec3 target, glm::vec3 up) {
   const glm::vec3 direction = target - Position();
   if (glm::length(direction) < 1e-6f) return;
-  const glm::vec3 forward = glm::normalize(direction);
-  glm::vec3 right = glm::cross(up, forward);
-  // Looking straight along `up`: any right vector will do; take the world x axis.
-  right = glm::length(right) < 1e-6f ? glm::vec3(1, 0, 0) : glm::normalize(right);
-  const glm::vec3 trueUp = glm::cross(forward, right);
-  SetRotation(glm::quat_cast(glm::mat3(right, trueUp, forward)));
+  SetRotation(Quaternion::LookRotation(direction, up));
 }
 
-glm::quat Transform::FromEuler(glm::vec3 degrees) {
-  const glm::vec3 r = glm::radians(degrees);
-  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-}
-
-glm::vec3 Transform::ToEuler(glm::quat rotation) {
-  const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
-  // glm is column-major: element (row r, column c) is m[c][r]. The rotation is Ry * Rx * Rz.
-  const float sinX = std::clamp(-m[2][1], -1.0f, 1.0f);
-  float x = std::asin(sinX);
-  float y, z;
-  if (std::abs(sinX) < 0.99999f) {
-    y = std::atan2(m[2][0], m[2][2]);
-    z = std::atan2(m[0][1], m[1][1]);
-  } else {
-    // Pitch of +-90 degrees: yaw and roll turn about the same axis; put it all in yaw.
-    y = std::atan2(-m[0][2], m[0][0]);
-    z = 0.0f;
-  }
-  const glm::vec3 degrees = glm::degrees(glm::vec3(x, y, z));
-  return {Wrap360(degrees.x), Wrap360(degrees.y), Wrap360(degrees.z)};
-}
-
-glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = FromEuler(degrees); }
-glm::vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }
-void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(FromEuler(degrees)); }
+glm::vec3 Transform::LocalEulerAngles() const { return Quaternion::EulerAngles(localRotation_); }
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = Quaternion::Euler(degrees); }
+glm::vec3 Transform::EulerAngles() const { return Quaternion::EulerAngles(Rotation()); }
+void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
 
 }  // namespace Engine

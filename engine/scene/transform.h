@@ -75,8 +75,6 @@ class Transform final : public Component {
   void Rotate(glm::vec3 eulerDegrees);
   void LookAt(glm::vec3 target, glm::vec3 up = glm::vec3(0, 1, 0));
 
-  static glm::quat FromEuler(glm::vec3 degrees);
-  static glm::vec3 ToEuler(glm::quat rotation);
 
  protected:
   std::unique_ptr<Component> CloneComponent() const override;
