@@ -132,8 +132,12 @@ std::optional<FileUtility::Bytes> ReadAll(const fs::path& path) {
 std::string TemporaryName(const fs::path& target) {
   static std::atomic<std::uint64_t> counter{0};
   thread_local std::mt19937_64 random{std::random_device{}()};
-  return "." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-         std::to_string(counter.fetch_add(1)) + "-" + std::to_string(random() & 0xFFFFFF);
+  std::string name = ".";
+  name += target.filename().string();
+  name.append(".tmp-").append(std::to_string(::getpid()));
+  name.append("-").append(std::to_string(counter.fetch_add(1)));
+  name.append("-").append(std::to_string(random() & 0xFFFFFF));
+  return name;
 }
 
 bool WriteAllBytes(int fd, std::span<const std::uint8_t> bytes) {

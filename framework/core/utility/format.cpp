@@ -24,6 +24,14 @@ constexpr int kSingleGeneralDigits = 7;
 
 [[noreturn]] void Fail(std::string_view message) { throw FormatError(std::string(message)); }
 
+// Appends rather than inserting at the front: g++ 12 warns falsely on prefix inserts (-Wrestrict).
+std::string Concat(std::string_view a, std::string_view b, std::string_view c = {}) {
+  std::string out;
+  out.reserve(a.size() + b.size() + c.size());
+  out.append(a).append(b).append(c);
+  return out;
+}
+
 // A decimal number as 0.d1d2d3... x 10^exponent; no leading or trailing zero digits, empty when zero.
 struct Decimal {
   bool negative = false;
@@ -120,7 +128,9 @@ std::string Group(const std::string& integer) {
 std::string IntegerDigits(const Decimal& d, int minimum) {
   std::string integer;
   for (int i = 0; i < d.exponent; ++i) integer.push_back(DigitAt(d, i));
-  if (static_cast<int>(integer.size()) < minimum) integer.insert(0, static_cast<std::size_t>(minimum) - integer.size(), '0');
+  if (static_cast<int>(integer.size()) < minimum) {
+    return Concat(std::string(static_cast<std::size_t>(minimum) - integer.size(), '0'), integer);
+  }
   return integer;
 }
 
@@ -162,7 +172,7 @@ std::string Scientific(Decimal d, int decimals, char letter) {
   }
   int exponent = d.IsZero() ? 0 : d.exponent - 1;
   out += ExponentText(exponent, 3, letter, true);
-  return (d.negative && !d.IsZero() ? "-" : "") + out;
+  return Concat(d.negative && !d.IsZero() ? "-" : "", out);
 }
 
 // "G": the shortest of fixed and exponent form; `threshold` integer digits switch to exponent form.
@@ -175,15 +185,15 @@ std::string General(Decimal d, int precision, int threshold, char letter) {
   std::string out;
   if (exponent >= limit || exponent < -4) {
     out.push_back(d.digits[0]);
-    if (d.digits.size() > 1) out += "." + d.digits.substr(1);
+    if (d.digits.size() > 1) out.append(".").append(d.digits, 1);
     out += ExponentText(exponent, 2, letter, true);
   } else if (d.exponent <= 0) {
-    out = "0." + std::string(static_cast<std::size_t>(-d.exponent), '0') + d.digits;
+    out = Concat("0.", std::string(static_cast<std::size_t>(-d.exponent), '0'), d.digits);
   } else {
     out = IntegerDigits(d, 1);
-    if (static_cast<int>(d.digits.size()) > d.exponent) out += "." + d.digits.substr(static_cast<std::size_t>(d.exponent));
+    if (static_cast<int>(d.digits.size()) > d.exponent) out.append(".").append(d.digits, static_cast<std::size_t>(d.exponent));
   }
-  return sign + out;
+  return Concat(sign, out);
 }
 
 struct Standard {
@@ -295,10 +305,9 @@ std::string Custom(Decimal value, std::string_view spec) {
   for (int i = 0; i < maximumFraction; ++i) fraction.push_back(DigitAt(value, value.exponent + i));
   while (static_cast<int>(fraction.size()) > minimumFraction && fraction.back() == '0') fraction.pop_back();
 
-  std::string out = prefix + (grouped ? Group(integer) : integer);
+  std::string out = Concat(writeSign && value.negative && !value.IsZero() ? "-" : "", prefix, grouped ? Group(integer) : integer);
   if (!fraction.empty()) out += "." + fraction;
   out += suffix;
-  if (writeSign && value.negative && !value.IsZero()) out.insert(0, "-");
   return out;
 }
 
@@ -316,19 +325,19 @@ std::string FormatNumber(const Decimal& value, Source source, std::string_view s
     case 'N': {
       int decimals = precision.value_or(2);
       if (RoundsToZero(value, decimals)) sign.clear();
-      return sign + FixedBody(value, decimals, letter == 'N');
+      return Concat(sign, FixedBody(value, decimals, letter == 'N'));
     }
     case 'P': {
       int decimals = precision.value_or(2);
       Decimal scaled = value;
       if (!scaled.IsZero()) scaled.exponent += 2;
       if (RoundsToZero(scaled, decimals)) sign.clear();
-      return sign + FixedBody(scaled, decimals, true) + " %";
+      return Concat(sign, FixedBody(scaled, decimals, true), " %");
     }
     case 'C': {
       int decimals = precision.value_or(2);
-      std::string body = std::string(kCurrencySymbol) + FixedBody(value, decimals, true);
-      if (value.negative && !RoundsToZero(value, decimals)) return "(" + body + ")";
+      std::string body = Concat(kCurrencySymbol, FixedBody(value, decimals, true));
+      if (value.negative && !RoundsToZero(value, decimals)) return Concat("(", body, ")");
       return body;
     }
     case 'E':
@@ -341,7 +350,7 @@ std::string FormatNumber(const Decimal& value, Source source, std::string_view s
     case 'D': {
       if (source != Source::Integer) Fail(kInvalidSpecifier);
       std::string digits = IntegerDigits(value, std::max(1, precision.value_or(1)));
-      return (value.negative && !value.IsZero() ? "-" : "") + digits;
+      return Concat(value.negative && !value.IsZero() ? "-" : "", digits);
     }
     default:
       Fail(kInvalidSpecifier);
