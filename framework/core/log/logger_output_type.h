@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "framework/core/log/logger_output.h"
 
@@ -18,6 +20,10 @@ struct LoggerOutputType {
   static LoggerOutputType Of() {
     return {std::string(T::kTypeName), [] { return std::make_shared<T>(); }};
   }
+  // The framework's own outputs by their full name, for configurations that name their output as
+  // text; nullopt for any other name.
+  static std::optional<LoggerOutputType> Named(std::string_view fullName);
+
   friend bool operator==(const LoggerOutputType& a, const LoggerOutputType& b) { return a.name == b.name; }
 };
 

@@ -351,6 +351,15 @@ TEST(LoggerTest, RegisteredLoadersConfigureTheLoggerWhenItIsMade) {
   EXPECT_EQ(logger.DefaultOutputConfiguration()->config, config);
 }
 
+TEST(LoggerOutputTypeTest, TheFrameworksOutputsAreKnownByFullName) {
+  auto engine = LoggerOutputType::Named("Velmora.FilteredLogger.Output.EngineConsoleOutput");
+  auto console = LoggerOutputType::Named("Velmora.FilteredLogger.Output.ConsoleOutput");
+  ASSERT_TRUE(engine && console);
+  EXPECT_NE(dynamic_cast<Output::EngineConsoleOutput*>(engine->create().get()), nullptr);
+  EXPECT_NE(dynamic_cast<Output::ConsoleOutput*>(console->create().get()), nullptr);
+  EXPECT_FALSE(LoggerOutputType::Named("ConsoleOutput").has_value());
+}
+
 TEST(ConsoleOutputTest, WritesOneLinePerMessage) {
   std::FILE* file = std::tmpfile();
   ASSERT_NE(file, nullptr);
