@@ -111,25 +111,27 @@ bool Logger::CanDisplayLog(const ConfigPointer& config, Severity severity) const
 bool Logger::CanDisplayLog(const ConfigPointer& config, std::uint32_t priority, Severity severity) const {
   if (!config) return CanDisplayLog(priority, severity);
   std::vector<std::string> warnings;
-  Entry entry = Process(config, Snapshot()->entries, warnings);
+  // Only the filter is asked for: no output is made for the question.
+  Entry entry = Process(config, Snapshot()->entries, warnings, false);
   CallCategories none{CallSite{}};
   return Accepts(entry.get(), severity, priority, none);
 }
 
 Logger::Entry Logger::Process(const ConfigPointer& config, const std::vector<Entry>& existing,
-                              std::vector<std::string>& warnings) const {
+                              std::vector<std::string>& warnings, bool makeOutput) const {
   auto entry = std::make_shared<OutputConfiguration>();
   entry->config = config;
   entry->typeFilter = config->TypeFilter();
   LoggerOutputType type = config->OutputProviderType();
   for (const Entry& other : existing) {
+    if (!makeOutput) break;
     if (other->config->OutputProviderType() == type) {
       entry->output = other->output;
       break;
     }
   }
-  if (!entry->output && type.create) entry->output = type.create();
-  if (!entry->output) entry->output = std::make_shared<Output::EngineConsoleOutput>();
+  if (makeOutput && !entry->output && type.create) entry->output = type.create();
+  if (makeOutput && !entry->output) entry->output = std::make_shared<Output::EngineConsoleOutput>();
 
   std::vector<Config::CategoryConfig> categories = config->Categories().value_or(std::vector<Config::CategoryConfig>{});
   std::stable_sort(categories.begin(), categories.end(),

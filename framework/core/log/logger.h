@@ -84,7 +84,8 @@ class Logger {
                Produce&& produce);
   bool Accepts(const OutputConfiguration* entry, Severity severity, std::uint32_t priority,
                CallCategories& categories) const;
-  Entry Process(const ConfigPointer& config, const std::vector<Entry>& existing, std::vector<std::string>& warnings) const;
+  Entry Process(const ConfigPointer& config, const std::vector<Entry>& existing, std::vector<std::string>& warnings,
+                bool makeOutput = true) const;
   static void ChooseDefault(State& state);
   std::shared_ptr<const State> Snapshot() const;
   void Publish(std::shared_ptr<const State> state);

@@ -276,7 +276,10 @@ TEST(LoggerTest, BuiltInOutputStepsAsideAndReturns) {
   EXPECT_EQ(logger.OutputConfigurations().size(), 2u);
   EXPECT_EQ(logger.DefaultOutputConfiguration()->config, replacing);
   EXPECT_FALSE(logger.CanDisplayLog(Severity::Warning));
-  EXPECT_TRUE(logger.CanDisplayLog(std::static_pointer_cast<const Config::ILoggerOutputConfig>(extra), Severity::Info));
+  auto asked = std::make_shared<TestConfig>(std::nullopt, Severity::Info, false, "Tests.Asked");
+  EXPECT_TRUE(logger.CanDisplayLog(std::static_pointer_cast<const Config::ILoggerOutputConfig>(asked), Severity::Info));
+  EXPECT_FALSE(logger.CanDisplayLog(std::static_pointer_cast<const Config::ILoggerOutputConfig>(asked), 9, Severity::Error));
+  EXPECT_TRUE(asked->created.empty());
 
   logger.RemoveConfig(replacing);
   EXPECT_EQ(logger.OutputConfigurations().size(), 2u);
