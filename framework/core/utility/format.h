@@ -66,7 +66,7 @@ class FormatArgument {
           }
         }) {}
 
-  // The argument as the item "{0:spec}" prints it, with the invariant culture. Throws FormatError
+  // The argument as the item "{0:F2}" prints it, with the invariant culture. Throws FormatError
   // for a number format the value does not take.
   std::string ToString(std::string_view spec = {}) const;
 
@@ -94,7 +94,7 @@ std::string Format(std::string_view format, const Args&... arguments) {
   return Format(format, std::span<const FormatArgument>(list));
 }
 
-// One value as its invariant text, "{0:spec}" without the braces.
+// One value as its invariant text, "{0:F2}" without the braces.
 std::string FormatValue(const FormatArgument& value, std::string_view spec = {});
 
 }  // namespace Velmora::Utility
