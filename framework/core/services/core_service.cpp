@@ -16,7 +16,7 @@ void WarnNotInitialized(const ICoreServiceBase& service) {
 }
 }  // namespace
 
-std::string ServiceTypeName(const ICoreServiceBase& service) { return Engine::DottedTypeName(typeid(service)); }
+std::string ServiceTypeName(const ICoreServiceBase& service) { return ::Engine::DottedTypeName(typeid(service)); }
 
 void CoreService::Initialize() {
   if (isInitialized_) {

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "framework/core/log/logger_output_config_loader.h"
+
+namespace Velmora::FilteredLogger {
+
+class Logger;
+
+// Finds the logger its configurations. There is no scan of loaded modules: a module that has a
+// loader registers a factory for it (RegisterLoaderType) before the first message, and the logger
+// makes one of each when it is made. A loader added after that joins at once.
+class LoggerOutputInitializer {
+ public:
+  using LoaderFactory = std::function<std::unique_ptr<ILoggerOutputConfigLoader>()>;
+
+  static void RegisterLoaderType(LoaderFactory factory);
+  // Forgets the registered factories; for tests.
+  static void ClearLoaderTypes();
+
+  explicit LoggerOutputInitializer(Logger& logger);
+  LoggerOutputInitializer(const LoggerOutputInitializer&) = delete;
+  LoggerOutputInitializer& operator=(const LoggerOutputInitializer&) = delete;
+
+  // Makes a loader of every registered type, adds what each loads and sets the logger's automatic
+  // categories. A factory or loader that throws is logged and skipped.
+  void Run();
+  void AddLoader(std::unique_ptr<ILoggerOutputConfigLoader> loader);
+
+ private:
+  void Load(ILoggerOutputConfigLoader& loader);
+  void OnConfigChanged(ILoggerOutputConfigLoader::ConfigPointer next, ILoggerOutputConfigLoader::ConfigPointer previous);
+  void UpdateAutogenerateCategories();
+
+  struct Entry {
+    std::unique_ptr<ILoggerOutputConfigLoader> loader;
+    bool gaveConfig = false;
+    ::Engine::Connection connection;
+  };
+  Logger& logger_;
+  std::vector<std::unique_ptr<Entry>> loaders_;
+};
+
+}  // namespace Velmora::FilteredLogger
