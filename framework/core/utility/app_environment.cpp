@@ -5,7 +5,7 @@
 
 #include "engine/core/app_paths.h"
 
-namespace Velmora::Engine {
+namespace Velmora::Runtime {
 
 namespace {
 struct Values {
@@ -40,4 +40,4 @@ std::string AppEnvironment::TemporaryCachePath() { return Get().temporaryCachePa
 std::string AppEnvironment::StreamingAssetsPath() { return Get().streamingAssetsPath; }
 bool AppEnvironment::IsBatchMode() { return Get().isBatchMode; }
 
-}  // namespace Velmora::Engine
+}  // namespace Velmora::Runtime

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace Velmora::Engine {
+namespace Velmora::Runtime {
 
 // The application's folders, copied from the engine once so that any thread may read them. They are
 // copied on first read too, so nothing sees empty folders before start-up has run; call
@@ -23,4 +23,4 @@ class AppEnvironment {
   static bool IsBatchMode();
 };
 
-}  // namespace Velmora::Engine
+}  // namespace Velmora::Runtime

@@ -43,10 +43,10 @@ std::string_view FolderName(TargetDirectory target) {
 std::string FolderOf(TargetDirectory target) {
   switch (target) {
     case TargetDirectory::Global: return {};
-    case TargetDirectory::DataPath: return Engine::AppEnvironment::DataPath();
-    case TargetDirectory::PersistentDataPath: return Engine::AppEnvironment::PersistentDataPath();
-    case TargetDirectory::Cache: return Engine::AppEnvironment::TemporaryCachePath();
-    case TargetDirectory::StreamingAssets: return Engine::AppEnvironment::StreamingAssetsPath();
+    case TargetDirectory::DataPath: return Runtime::AppEnvironment::DataPath();
+    case TargetDirectory::PersistentDataPath: return Runtime::AppEnvironment::PersistentDataPath();
+    case TargetDirectory::Cache: return Runtime::AppEnvironment::TemporaryCachePath();
+    case TargetDirectory::StreamingAssets: return Runtime::AppEnvironment::StreamingAssetsPath();
   }
   throw std::invalid_argument(std::string(kUnknownTarget));
 }

@@ -28,7 +28,7 @@ class FileUtilityTest : public ::testing::Test {
     ::Engine::AppPaths::SetDataDirectory(root_);
     ::Engine::AppPaths::SetResourcesDirectory(root_ / "resources");
     fs::create_directories(root_ / "resources" / "StreamingAssets");
-    Engine::AppEnvironment::CacheRuntimeValues();
+    Runtime::AppEnvironment::CacheRuntimeValues();
     ::Engine::Console::SetEcho(false);
     handler_ = [this](const std::string& text, const std::string&, ::Engine::LogKind) {
       std::lock_guard lock(mutex_);
@@ -41,7 +41,7 @@ class FileUtilityTest : public ::testing::Test {
     ::Engine::Console::SetEcho(true);
     ::Engine::AppPaths::SetDataDirectory(std::nullopt);
     ::Engine::AppPaths::SetResourcesDirectory(std::nullopt);
-    Engine::AppEnvironment::CacheRuntimeValues();
+    Runtime::AppEnvironment::CacheRuntimeValues();
     fs::remove_all(root_);
   }
   std::vector<std::string> Lines() {
@@ -52,8 +52,8 @@ class FileUtilityTest : public ::testing::Test {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  fs::path Persistent() const { return Engine::AppEnvironment::PersistentDataPath(); }
-  fs::path Streaming() const { return Engine::AppEnvironment::StreamingAssetsPath(); }
+  fs::path Persistent() const { return Runtime::AppEnvironment::PersistentDataPath(); }
+  fs::path Streaming() const { return Runtime::AppEnvironment::StreamingAssetsPath(); }
 
   fs::path root_;
   std::mutex mutex_;
@@ -64,12 +64,12 @@ class FileUtilityTest : public ::testing::Test {
 TEST_F(FileUtilityTest, PathsJoinTheirFolder) {
   EXPECT_EQ(FileUtility::GetGlobalPathToFile("a/b.txt", TargetDirectory::PersistentDataPath), (Persistent() / "a/b.txt").string());
   EXPECT_EQ(FileUtility::GetGlobalPathToFile("a/b.txt", TargetDirectory::Cache),
-            (fs::path(Engine::AppEnvironment::TemporaryCachePath()) / "a/b.txt").string());
+            (fs::path(Runtime::AppEnvironment::TemporaryCachePath()) / "a/b.txt").string());
   EXPECT_EQ(FileUtility::GetGlobalPathToFile("a/b.txt", TargetDirectory::StreamingAssets), (Streaming() / "a/b.txt").string());
   EXPECT_EQ(FileUtility::GetGlobalPathToFile("a/b.txt", TargetDirectory::Global), "a/b.txt");
   EXPECT_EQ(FileUtility::GetGlobalPathToFile("../up/x", TargetDirectory::Global), "../up/x");
   EXPECT_EQ(FileUtility::GetGlobalPathToFile("a/../b", TargetDirectory::DataPath),
-            (fs::path(Engine::AppEnvironment::DataPath()) / "b").string());
+            (fs::path(Runtime::AppEnvironment::DataPath()) / "b").string());
   EXPECT_EQ(FileUtility::GetGlobalPathToFile("", TargetDirectory::PersistentDataPath), Persistent().string());
   EXPECT_THROW(FileUtility::GetGlobalPathToFile("x", static_cast<TargetDirectory>(7)), std::invalid_argument);
   EXPECT_TRUE(Lines().empty());
