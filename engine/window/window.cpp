@@ -8,6 +8,30 @@
 namespace Engine {
 
 namespace {
+KeyCode TranslateKey(SDL_Keycode key) {
+  if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+  if (key >= SDLK_0 && key <= SDLK_9) {
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
+  }
+  switch (key) {
+    case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_AC_BACK: return KeyCode::Escape;  // the back key reads as Escape, as on phones
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_RETURN: return KeyCode::Return;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_LSHIFT: return KeyCode::LeftShift;
+    case SDLK_RSHIFT: return KeyCode::RightShift;
+    case SDLK_LCTRL: return KeyCode::LeftControl;
+    case SDLK_RCTRL: return KeyCode::RightControl;
+    case SDLK_UP: return KeyCode::UpArrow;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    default: return KeyCode::None;
+  }
+}
+
 int MouseButtonIndex(Uint8 button) {
   switch (button) {
     case SDL_BUTTON_LEFT: return 0;
@@ -46,6 +70,10 @@ std::unique_ptr<Window> Window::Open(const Settings& settings) {
     return nullptr;
   }
   SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  Console::Info(std::string("Window open: video driver ") + (driver ? driver : "?") + ", OpenGL " +
+                (version ? version : "?"));
   window->window_ = sdlWindow;
   window->context_ = context;
   SDL_GL_GetDrawableSize(sdlWindow, &window->width_, &window->height_);
@@ -73,11 +101,11 @@ void Window::PollEvents(const std::function<void(const WindowEvent&)>& handler) 
       case SDL_KEYDOWN:
         if (event.key.repeat) continue;
         out.kind = WindowEvent::Kind::KeyDown;
-        out.key = event.key.keysym.sym;
+        out.key = TranslateKey(event.key.keysym.sym);
         break;
       case SDL_KEYUP:
         out.kind = WindowEvent::Kind::KeyUp;
-        out.key = event.key.keysym.sym;
+        out.key = TranslateKey(event.key.keysym.sym);
         break;
       case SDL_MOUSEMOTION:
         out.kind = WindowEvent::Kind::MouseMove;

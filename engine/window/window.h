@@ -7,6 +7,8 @@
 
 #include <glm/vec4.hpp>
 
+#include "engine/input/key_code.h"
+
 namespace Engine {
 
 // What the window reports each frame, in the window's own terms; the frame loop turns these into
@@ -14,7 +16,7 @@ namespace Engine {
 struct WindowEvent {
   enum class Kind { Quit, KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Resized, FocusGained, FocusLost, Hidden, Shown };
   Kind kind = Kind::Quit;
-  int key = 0;          // SDL key code for key events
+  KeyCode key = KeyCode::None;  // keys the game does not read come as None
   int button = 0;       // 0 left, 1 middle, 2 right
   float x = 0, y = 0;   // pixels from the top-left corner
   int width = 0, height = 0;
