@@ -27,6 +27,15 @@ concept HasMemberToString = requires(const T& value) {
   { value.ToString() } -> std::convertible_to<std::string>;
 };
 
+namespace detail {
+// Called from outside FormatArgument, whose own ToString member would otherwise hide the free
+// function from unqualified lookup.
+template <typename T>
+std::string FreeToString(const T& value) {
+  return ToString(value);
+}
+}  // namespace detail
+
 // One argument of a composite format. It borrows what it is made from, so it lives only as long as
 // the call that formats it; a type of our own is turned into text only when an item prints it
 // (through a member ToString() or a ToString(value) found beside the type), so an argument of a
@@ -60,7 +69,7 @@ class FormatArgument {
       : kind_(Kind::Object), object_(&value), toString_([](const void* object) -> std::string {
           const T& typed = *static_cast<const T*>(object);
           if constexpr (HasFreeToString<T>) {
-            return ToString(typed);
+            return detail::FreeToString(typed);
           } else {
             return typed.ToString();
           }
