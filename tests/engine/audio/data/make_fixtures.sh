@@ -24,6 +24,8 @@ static void drain(AVCodecContext* codec, AVFormatContext* format, AVStream* stre
   check(avcodec_send_frame(codec, frame) >= 0, "send frame");
   AVPacket* packet = av_packet_alloc();
   while (avcodec_receive_packet(codec, packet) >= 0) {
+    // Without it the container leaves the last picture out of the length.
+    if (packet->duration <= 0 && codec->codec_type == AVMEDIA_TYPE_VIDEO) packet->duration = 1;
     av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
     packet->stream_index = stream->index;
     check(av_interleaved_write_frame(format, packet) >= 0, "write packet");
@@ -94,7 +96,11 @@ static void write_video(const char* path) {
   avcodec_parameters_from_context(stream->codecpar, codec);
   stream->time_base = codec->time_base;
   check(avio_open(&format->pb, path, AVIO_FLAG_WRITE) >= 0, "open file");
-  check(avformat_write_header(format, NULL) >= 0, "header");
+  // The index goes first so that a reader over HTTP never has to seek to the end.
+  AVDictionary* options = NULL;
+  av_dict_set(&options, "movflags", "faststart", 0);
+  check(avformat_write_header(format, &options) >= 0, "header");
+  av_dict_free(&options);
   AVFrame* frame = av_frame_alloc();
   for (int i = 0; i < frames; ++i) {
     frame->format = codec->pix_fmt;
