@@ -9,6 +9,7 @@
 
 #include "engine/scene/application.h"
 #include "engine/scene/scene_manager.h"
+#include "framework/core/loop_host/loop_host_module.h"
 #include "tests/framework/loop_host/loop_host_test_support.h"
 
 namespace Velmora::Testing {
@@ -269,6 +270,22 @@ TEST_F(LoopHostTest, StoppingTheWrapperStopsTheRoutineAndItsCallback) {
   EXPECT_EQ(resumed.size(), 1u);
   EXPECT_EQ(callbacks, 0);
   EXPECT_FALSE(wrapper.IsRunning());
+}
+
+}  // namespace
+}  // namespace Velmora::Testing
+
+namespace Velmora::Testing {
+namespace {
+
+TEST_F(LoopHostTest, MainThreadIsRecordedOnceTheFirstSceneHasLoaded) {
+  ThreadUtility::Reset();
+  bool mainBeforeScene = true;
+  InstallMainThreadHook(world_);
+  world_.AddStartupHook(::Engine::StartupPhase::BeforeFirstScene, [&] { mainBeforeScene = ThreadUtility::IsMainThread(); });
+  world_.Start();
+  EXPECT_FALSE(mainBeforeScene);
+  EXPECT_TRUE(ThreadUtility::IsMainThread());
 }
 
 }  // namespace
