@@ -5,7 +5,6 @@
 #include "engine/animation/animator.h"
 #include "engine/core/console.h"
 #include "engine/scene/world.h"
-#include "engine/tween/per_world.h"
 
 namespace Engine {
 
@@ -13,7 +12,7 @@ AnimatorSystem::AnimatorSystem(World& world) : world_(world) {
   hook_ = world.Loop().AnimationHook.Connect([this] { Update(); });
 }
 
-AnimatorSystem& AnimatorSystem::Current() { return PerWorld<AnimatorSystem>::Get(); }
+AnimatorSystem& AnimatorSystem::Current() { return World::Current().Extension<AnimatorSystem>(); }
 
 void AnimatorSystem::Register(Animator& animator) {
   if (std::find(animators_.begin(), animators_.end(), &animator) == animators_.end()) {

@@ -4,7 +4,7 @@
 
 #include "engine/camera_rig/state_driven_camera.h"
 #include "engine/core/ref.h"
-#include "engine/render/world_local.h"
+#include "engine/scene/world.h"
 
 namespace Engine {
 
@@ -15,8 +15,7 @@ struct RigRegistry {
 };
 
 RigRegistry& Registry() {
-  static WorldLocal<RigRegistry> local;
-  return local.Get();
+  return World::Current().Extension<RigRegistry>();
 }
 }  // namespace
 

@@ -6,7 +6,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/null_render_backend.h"
 #include "engine/render/renderer.h"
-#include "engine/render/world_local.h"
+#include "engine/scene/world.h"
 
 namespace Engine {
 
@@ -24,8 +24,7 @@ RenderRegistry::RenderRegistry()
 RenderRegistry::~RenderRegistry() = default;
 
 RenderRegistry& RenderRegistry::Current() {
-  static WorldLocal<RenderRegistry> local;
-  return local.Get();
+  return World::Current().Extension<RenderRegistry>();
 }
 
 }  // namespace Engine

@@ -4,7 +4,6 @@
 
 #include "engine/core/console.h"
 #include "engine/scene/world.h"
-#include "engine/tween/per_world.h"
 #include "engine/tween/tween_core.h"
 
 namespace Engine {
@@ -19,7 +18,7 @@ TweenManager::~TweenManager() {
   for (auto& tween : tweens) tween->KillSilently();
 }
 
-TweenManager& TweenManager::Current() { return PerWorld<TweenManager>::Get(); }
+TweenManager& TweenManager::Current() { return World::Current().Extension<TweenManager>(); }
 
 void TweenManager::Add(std::shared_ptr<detail::TweenCore> tween) {
   if (tween) tweens_.push_back(std::move(tween));

@@ -1,6 +1,6 @@
 #include "engine/tween/tweens.h"
 
-#include "engine/tween/per_world.h"
+#include "engine/scene/world.h"
 #include "engine/tween/tween_manager.h"
 
 namespace Engine {
@@ -14,12 +14,14 @@ int Tweens::Play(const Object& target) { return TweenManager::Current().Play(tar
 int Tweens::KillAll(bool complete) { return TweenManager::Current().KillAll(complete); }
 
 std::size_t Tweens::ActiveCount() {
-  const auto* manager = PerWorld<TweenManager>::FindCurrent();
+  World* world = World::TryCurrent();
+  const auto* manager = world != nullptr ? world->FindExtension<TweenManager>() : nullptr;
   return manager != nullptr ? manager->ActiveCount() : 0;
 }
 
 std::size_t Tweens::PlayingCount() {
-  const auto* manager = PerWorld<TweenManager>::FindCurrent();
+  World* world = World::TryCurrent();
+  const auto* manager = world != nullptr ? world->FindExtension<TweenManager>() : nullptr;
   return manager != nullptr ? manager->PlayingCount() : 0;
 }
 
