@@ -385,6 +385,7 @@ class Layouter {
     std::fill(std::begin(out.colors), std::end(out.colors), source.color);
     // An empty box as tall as the line, where a caret would stand.
     out.quad = {pen, baseline + metrics.descender, item.advance, metrics.ascender - metrics.descender};
+    out.origin = {pen, baseline};
     out.advance = item.advance;
     out.visible = false;
     if (item.IsSprite()) {
@@ -406,6 +407,7 @@ class Layouter {
       const ShapedGlyph& glyph = glyphs_[g];
       LaidOutCharacter piece = out;
       piece.glyphIndex = glyph.glyphIndex;
+      piece.origin = {pen, baseline};
       piece.advance = glyph.xAdvance;
       GlyphMetrics ink = font.GlyphByIndex(glyph.glyphIndex, item.size, item.synthetic);
       bool hasInk = ink.bounds.width > 0 && ink.bounds.height > 0 && !IsSpace(source.codePoint);

@@ -62,7 +62,8 @@ struct LaidOutCharacter {
   bool bold = false;
   bool italic = false;
   SyntheticStyle synthetic;
-  // The pen advance the character takes on its line.
+  // The pen position on the baseline where the character starts, and the advance it takes there.
+  Vector2 origin{0, 0};
   float advance = 0;
   // Texture coordinates in a FontAtlas, once the atlas has been asked for them.
   Rect uv;
