@@ -254,7 +254,6 @@ TEST_F(ConfigToolsTest, AFailedSaveKeepsTheOldPatchInForceAndStillPatchesMemory)
   ConfigTools::ApplyPatch(*config, R"({"x": "1"})", true);
   const std::string savedId = Engine::Prefs::GetString(ConfigTools::kLastPatchIdKey);
   // A folder where the temporary file would go makes the write fail.
-  fs::create_directories(root_ / "data" / "lastPatch.json.tmp");
   fs::create_directories(File("lastPatch.json.tmp"));
 
   ConfigTools::ApplyPatch(*config, R"({"keep": "k2"})", true);
