@@ -13,6 +13,12 @@ namespace Velmora {
 // resume every frame, delayed actions, and the drain of the main-thread queue.
 class ILoopHostService : public virtual ICoreService {
  public:
+  // A facade service: configuration chooses its implementation.
+  static constexpr const char* kTypeName = "Velmora.Engine.ILoopHostService";
+  static constexpr const char* kTypeKey = "loopHostServiceType";
+  static constexpr const char* kDefaultType = "Velmora.Engine.LoopHostService";
+  static constexpr bool kFailCoreInitialization = true;
+
   using RoutineCallback = std::function<void(const ::Engine::RoutineHandle&)>;
 
   virtual ForwardedEvent<> FrameUpdate() = 0;

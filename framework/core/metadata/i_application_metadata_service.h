@@ -10,6 +10,10 @@ namespace Velmora::Metadata {
 // the device language.
 class IApplicationMetadataService : public virtual ICoreService {
  public:
+  // Identifies the module service that implements it.
+  static constexpr const char* kTypeName = "Velmora.Metadata.IApplicationMetadataService";
+  static constexpr bool kFailCoreInitialization = false;
+
   virtual std::string StoreApplicationIdentifier() const = 0;
   virtual std::string GetPrivacyPolicyUrl() const = 0;
   virtual std::string GetPrivacyPolicyUrl(bool mobileView) const = 0;
