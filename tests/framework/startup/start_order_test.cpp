@@ -11,6 +11,7 @@
 #include "framework/core/input/i_input_service.h"
 #include "framework/core/log/i_logger_configurator_service.h"
 #include "framework/core/loop_host/i_loop_host_service.h"
+#include "framework/core/loop_host/loop_host_service.h"
 #include "framework/core/metadata/i_application_metadata_service.h"
 #include "framework/core/services/i_data_service.h"
 #include "framework/core/services/service_declarations.h"
@@ -29,9 +30,16 @@ namespace {
 
 // Doubles carrying the names and declarations of this game's services whose subsystems are built
 // elsewhere; the activity and input services are the real ones.
-using MetadataDouble = AsyncDouble<struct MetadataTag, Metadata::IApplicationMetadataService>;
+// Answers nothing of its own: the start-up only needs its declarations.
+class MetadataDouble : public AsyncDouble<struct MetadataTag, Metadata::IApplicationMetadataService> {
+ public:
+  std::string StoreApplicationIdentifier() const override { return {}; }
+  std::string GetPrivacyPolicyUrl() const override { return {}; }
+  std::string GetPrivacyPolicyUrl(bool) const override { return {}; }
+  std::string GetTermsOfServiceUrl() const override { return {}; }
+  std::string GetTermsOfServiceUrl(bool) const override { return {}; }
+};
 using LoggerDouble = SyncDouble<struct LoggerTag, ILoggerConfiguratorService>;
-using LoopHostDouble = SyncDouble<struct LoopHostTag, ILoopHostService>;
 using LocalizationDouble = AsyncDouble<struct LocalizationTag, Localization::ILocalizationService>;
 using AssetsDouble = AsyncDouble<struct AssetsTag, Assets::IAssetsService>;
 using ConsentDouble = AsyncDouble<struct ConsentTag, Privacy::IConsentService>;
@@ -41,6 +49,23 @@ using CrossPromoDouble = AsyncDouble<struct CrossPromoTag>;
 using AdvertisementsDouble = AsyncDouble<struct AdvertisementsTag, Privacy::IAdvertisementsService>;
 using RemoteConfigDouble = AsyncDouble<struct RemoteConfigTag, Firebase::IFirebaseRemoteConfigService>;
 using CrashlyticsDouble = AsyncDouble<struct CrashlyticsTag, Firebase::IFirebaseCrashlyticsService>;
+
+// The real loop host, with the doubles' journal and failure script around its own work.
+class LoopHostDouble : public LoopHostService {
+ protected:
+  void OnInitialize() override {
+    ServiceScript& script = ServiceScript::Current();
+    const std::string name = script.NameOf(*this);
+    script.journal.push_back("init:" + name);
+    if (auto hook = script.onInitialize.find(name); hook != script.onInitialize.end()) hook->second();
+    if (script.failing.contains(name)) throw std::runtime_error("double failed");
+    LoopHostService::OnInitialize();
+  }
+  void OnDeinitialize() override {
+    ServiceScript::Current().journal.push_back("deinit:" + ServiceScript::Current().NameOf(*this));
+    LoopHostService::OnDeinitialize();
+  }
+};
 
 void RegisterMetadataDouble(TypeRegistry& r) {
   r.Add<MetadataDouble>("Velmora.Metadata.ApplicationMetadataService").Base<Metadata::IApplicationMetadataService>().Base<AsyncCoreService>()
