@@ -5,10 +5,11 @@
 namespace RopeDuel {
 
 const char* const kUsage =
-    "usage: rope-duel [--headless] [--frames N] [--data-dir DIR]\n"
+    "usage: rope-duel [--headless] [--frames N] [--data-dir DIR] [--screenshot FILE]\n"
     "  --headless       run without a window or sound device\n"
     "  --frames N       stop after N frames (N > 0)\n"
     "  --data-dir DIR   keep saved data and caches under DIR\n"
+    "  --screenshot FILE  write a PNG of the last frame drawn (needs a window)\n"
     "  --help           show this text\n";
 
 namespace {
@@ -42,6 +43,10 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(std::span<const std
       auto text = value();
       if (!text || text->empty()) return CommandLineError{"--data-dir needs a folder"};
       options.dataDirectory = std::filesystem::path(*text);
+    } else if (argument == "--screenshot") {
+      auto text = value();
+      if (!text || text->empty()) return CommandLineError{"--screenshot needs a file name"};
+      options.screenshot = std::filesystem::path(*text);
     } else {
       return CommandLineError{"unknown argument '" + argument + "'"};
     }

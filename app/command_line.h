@@ -14,6 +14,8 @@ struct CommandLine {
   // Stop after this many frames; run until quit when absent.
   std::optional<std::int64_t> frames;
   std::optional<std::filesystem::path> dataDirectory;
+  // Write a PNG of the last frame drawn before the game ends.
+  std::optional<std::filesystem::path> screenshot;
   bool showHelp = false;
 };
 

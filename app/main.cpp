@@ -5,13 +5,68 @@
 
 #include "app/command_line.h"
 #include "app/scene_table.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/app_paths.h"
 #include "engine/core/console.h"
 #include "engine/core/main_thread.h"
 #include "engine/core/worker_pool.h"
+#include "engine/render/gl_render_backend.h"
+#include "engine/render/renderer.h"
+#include "engine/time/time.h"
 #include "engine/scene/world.h"
 #include "engine/window/main_loop.h"
 #include "engine/window/window.h"
+#include "framework/core/initialization/framework_hooks.h"
+
+namespace {
+
+// With a window, the world draws through OpenGL; without one it keeps the null renderer.
+void AttachRenderer(Engine::Window* window) {
+  if (window == nullptr) return;
+  auto backend = Engine::GlRenderBackend::Create(*window);
+  if (backend) {
+    Engine::Renderer::SetBackend(std::move(backend));
+  } else {
+    Engine::Console::Warning("Drawing nothing: the OpenGL renderer could not start.");
+  }
+}
+
+int Run(const RopeDuel::CommandLine& options) {
+  if (options.dataDirectory) Engine::AppPaths::SetDataDirectory(options.dataDirectory);
+  Engine::SetMainThread();
+
+  std::unique_ptr<Engine::Window> window;
+  if (!options.headless) {
+    window = Engine::Window::Open({});
+    if (!window) Engine::Console::Warning("Running headless: no window could be opened.");
+  }
+  Engine::AudioSystem::Instance().StartOutput(options.headless);
+  {
+    Engine::World world;
+    AttachRenderer(window.get());
+    Velmora::InstallFrameworkHooks(world);
+    RopeDuel::RegisterScenes();
+
+    Engine::Connection screenshot;
+    if (options.screenshot) {
+      screenshot = world.Loop().FrameEnded.Connect([&options] {
+        if (options.frames && Engine::Time::FrameCount() == *options.frames) {
+          Engine::Renderer::CaptureFrame(*options.screenshot);
+        }
+      });
+    }
+    world.Start();
+    Engine::RunMainLoop(world, window.get(), options.frames);
+    world.Shutdown();
+    Engine::Renderer::SetBackend(nullptr);
+  }
+  Engine::AudioSystem::Instance().StopOutput();
+  window.reset();
+  Engine::WorkerPool::Shared().Shutdown();
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -25,23 +80,5 @@ int main(int argc, char** argv) {
     std::fputs(RopeDuel::kUsage, stdout);
     return 0;
   }
-  if (options.dataDirectory) Engine::AppPaths::SetDataDirectory(options.dataDirectory);
-  Engine::SetMainThread();
-
-  std::unique_ptr<Engine::Window> window;
-  if (!options.headless) {
-    window = Engine::Window::Open({});
-    if (!window) Engine::Console::Warning("Running headless: no window could be opened.");
-  }
-
-  {
-    Engine::World world;
-    RopeDuel::RegisterScenes();
-    world.Start();
-    Engine::RunMainLoop(world, window.get(), options.frames);
-    world.Shutdown();
-  }
-  window.reset();
-  Engine::WorkerPool::Shared().Shutdown();
-  return 0;
+  return Run(options);
 }

@@ -5,6 +5,8 @@
 #include "framework/core/activity/activity_service.h"
 #include "framework/core/core_module.h"
 #include "framework/core/input/input_service.h"
+#include "framework/core/loop_host/loop_host_module.h"
+#include "framework/core/metadata/metadata_module.h"
 #include "framework/core/services/services_module.h"
 
 namespace Velmora {
@@ -33,9 +35,9 @@ constexpr std::array<std::string_view, 16> kModuleOrder = {
 const ModuleRegistration kModules[] = {
     {kCoreModuleName, RegisterCoreModule},
     {kServicesModuleName, RegisterServicesModule},
-    // "Velmora.Metadata": ApplicationMetadataService (metadata module) goes here.
+    {"Velmora.Metadata", RegisterMetadataModule},
     // "Velmora.FilteredLoggerConfigurator": LoggerConfiguratorService (logger module) goes here.
-    // "Velmora.Engine": LoopHostService (loop-host module) goes here.
+    {"Velmora.Engine", RegisterLoopHostModule},
     // "Velmora.Localization" and "Velmora.Assets": their services go here.
     {"Velmora.Activity", RegisterActivityModule},
     {"Velmora.Input", Input::RegisterInputModule},

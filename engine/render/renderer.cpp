@@ -13,11 +13,9 @@ namespace Engine {
 
 void Renderer::SetBackend(std::unique_ptr<RenderBackend> backend) {
   auto& registry = RenderRegistry::Current();
-  registry.backend = backend ? std::move(backend) : std::unique_ptr<RenderBackend>();
-  if (!registry.backend) {
-    Console::Warning("No render backend given; drawing headless");
-    registry.backend = std::make_unique<NullRenderBackend>();
-  }
+  // No backend means headless: the null backend still builds frames, so tests and a closing window
+  // (whose context goes first) both land here.
+  registry.backend = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
 }
 
 RenderBackend& Renderer::Backend() { return *RenderRegistry::Current().backend; }

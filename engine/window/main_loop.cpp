@@ -9,8 +9,6 @@
 namespace Engine {
 
 namespace {
-constexpr glm::vec4 kClearColor{0.08f, 0.09f, 0.12f, 1.0f};
-
 // The window reports pixels from the top-left corner; the game reads screen positions from the
 // bottom-left, as the phones' touch positions are given to it.
 Vector2 ToScreen(float x, float y) { return {x, static_cast<float>(Screen::Height()) - y}; }
@@ -51,7 +49,6 @@ void RunMainLoop(World& world, Window* window, std::optional<std::int64_t> frame
     input = world.Loop().InputHook.Connect([window] {
       Input::BeginFrame();
       window->PollEvents(ApplyWindowEvent);
-      window->BeginFrame(kClearColor);
     });
     present = world.Loop().FrameEnded.Connect([window] { window->Present(); });
   }

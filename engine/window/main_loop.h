@@ -15,7 +15,8 @@ void ApplyWindowEvent(const WindowEvent& event);
 
 // Runs the world in real time until the application quits, the window closes, or `frames` frames
 // have run. With a window, input is read at the start of each frame and the frame is presented at
-// its end; without one (headless) the frames simply run.
+// its end (after every other FrameEnded handler connected before the call); without one (headless)
+// the frames simply run.
 void RunMainLoop(World& world, Window* window, std::optional<std::int64_t> frames);
 
 }  // namespace Engine

@@ -2,16 +2,20 @@
 
 #include "engine/scene/world.h"
 #include "framework/core/core.h"
+#include "framework/core/metadata/system_locale_provider.h"
+#include "framework/core/threading/thread_utility.h"
+#include "framework/core/utility/app_environment.h"
 #include "framework/framework_modules.h"
 
 namespace Velmora {
 
 void InstallFrameworkHooks(Engine::World& world) {
   RegisterFrameworkModules();
-  // AfterModulesRegistered: the system-locale provider's hook belongs here.
-  // BeforeFirstScene: the application-environment cache's hook belongs here.
-  world.AddStartupHook(Engine::StartupPhase::AfterFirstSceneLoaded, [] {
-    // The main-thread id must be recorded (ThreadUtility::SetMainThreadId) before Core is touched.
+  Metadata::InstallSystemLocaleProvider(world);
+  world.AddStartupHook(::Engine::StartupPhase::BeforeFirstScene, [] { Runtime::AppEnvironment::CacheRuntimeValues(); });
+  world.AddStartupHook(::Engine::StartupPhase::AfterFirstSceneLoaded, [] {
+    // Recorded before Core is touched: services created by the start-up post to the main thread.
+    ThreadUtility::SetMainThreadId();
     Core::Touch();
   });
 }

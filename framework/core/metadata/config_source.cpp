@@ -2,13 +2,19 @@
 
 #include <atomic>
 
+#include "framework/core/core.h"
+
 namespace Velmora::Metadata {
 
 namespace {
 std::atomic<Config*> source{nullptr};
 }
 
-Config* ConfigSource() { return source.load(); }
+// A source set by hand (tests) wins; otherwise the framework's loaded configuration.
+Config* ConfigSource() {
+  if (Config* set = source.load()) return set;
+  return Core::Config().get();
+}
 void SetConfigSource(Config* config) { source.store(config); }
 
 }  // namespace Velmora::Metadata

@@ -4,6 +4,7 @@
 #include "framework/core/metadata/application_metadata_config_node.h"
 #include "framework/core/metadata/application_metadata_service.h"
 #include "framework/core/reflection/type_builder.h"
+#include "framework/core/services/service_declarations.h"
 
 namespace Velmora {
 
@@ -27,13 +28,12 @@ void RegisterMetadataModule(TypeRegistry& registry) {
       .Field("advertisingAttributionReportEndpoint", &ApplicationMetadataConfigNode::advertisingAttributionReportEndpoint)
       .Field("appStoreId", &ApplicationMetadataConfigNode::appStoreId);
 
-  registry.Add<IApplicationMetadataService>("Velmora.Metadata.IApplicationMetadataService")
-      .Interface()
-      .Base<ICoreService>();
+  // The interface and its declarations come with the services module.
   registry.Add<ApplicationMetadataService>("Velmora.Metadata.ApplicationMetadataService")
       .Base<CoreService>()
       .Base<ICoreService>()
-      .Base<IApplicationMetadataService>();
+      .Base<IApplicationMetadataService>()
+      .Declare(RequiredServices{});
 
   registry.Add<BuildInfoConfigNode>("Velmora.BuildInfoConfigNode")
       .Base<ConfigNode>()

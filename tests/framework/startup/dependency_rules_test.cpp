@@ -186,8 +186,10 @@ TEST_F(InputStartTest, AnAwaitableHandlerHoldsServicesOnlyWhenAskedTo) {
   auto done = std::exchange(AwaitedHandler::pending, nullptr);
   done();
   EXPECT_TRUE(Core::IsInitialized());
+  const std::size_t started = ReportedOrder("Initialize service of type '").size();
+  EXPECT_GT(started, 0u);
   done();  // a second call must not start anything again
-  EXPECT_EQ(ReportedOrder("Initialize service of type '").size(), 2u);
+  EXPECT_EQ(ReportedOrder("Initialize service of type '").size(), started);
 }
 
 TEST_F(InputStartTest, AHandlerNameThatIsNoHandlerMeansNoHandler) {

@@ -11,7 +11,6 @@
 #include "framework/core/input/i_input_service.h"
 #include "framework/core/log/i_logger_configurator_service.h"
 #include "framework/core/loop_host/i_loop_host_service.h"
-#include "framework/core/loop_host/loop_host_service.h"
 #include "framework/core/metadata/i_application_metadata_service.h"
 #include "framework/core/services/i_data_service.h"
 #include "framework/core/services/service_declarations.h"
@@ -30,15 +29,6 @@ namespace {
 
 // Doubles carrying the names and declarations of this game's services whose subsystems are built
 // elsewhere; the activity and input services are the real ones.
-// Answers nothing of its own: the start-up only needs its declarations.
-class MetadataDouble : public AsyncDouble<struct MetadataTag, Metadata::IApplicationMetadataService> {
- public:
-  std::string StoreApplicationIdentifier() const override { return {}; }
-  std::string GetPrivacyPolicyUrl() const override { return {}; }
-  std::string GetPrivacyPolicyUrl(bool) const override { return {}; }
-  std::string GetTermsOfServiceUrl() const override { return {}; }
-  std::string GetTermsOfServiceUrl(bool) const override { return {}; }
-};
 using LoggerDouble = SyncDouble<struct LoggerTag, ILoggerConfiguratorService>;
 using LocalizationDouble = AsyncDouble<struct LocalizationTag, Localization::ILocalizationService>;
 using AssetsDouble = AsyncDouble<struct AssetsTag, Assets::IAssetsService>;
@@ -50,34 +40,10 @@ using AdvertisementsDouble = AsyncDouble<struct AdvertisementsTag, Privacy::IAdv
 using RemoteConfigDouble = AsyncDouble<struct RemoteConfigTag, Firebase::IFirebaseRemoteConfigService>;
 using CrashlyticsDouble = AsyncDouble<struct CrashlyticsTag, Firebase::IFirebaseCrashlyticsService>;
 
-// The real loop host, with the doubles' journal and failure script around its own work.
-class LoopHostDouble : public LoopHostService {
- protected:
-  void OnInitialize() override {
-    ServiceScript& script = ServiceScript::Current();
-    const std::string name = script.NameOf(*this);
-    script.journal.push_back("init:" + name);
-    if (auto hook = script.onInitialize.find(name); hook != script.onInitialize.end()) hook->second();
-    if (script.failing.contains(name)) throw std::runtime_error("double failed");
-    LoopHostService::OnInitialize();
-  }
-  void OnDeinitialize() override {
-    ServiceScript::Current().journal.push_back("deinit:" + ServiceScript::Current().NameOf(*this));
-    LoopHostService::OnDeinitialize();
-  }
-};
 
-void RegisterMetadataDouble(TypeRegistry& r) {
-  r.Add<MetadataDouble>("Velmora.Metadata.ApplicationMetadataService").Base<Metadata::IApplicationMetadataService>().Base<AsyncCoreService>()
-      .Declare(RequiredServices{});
-}
 void RegisterLoggerDouble(TypeRegistry& r) {
   r.Add<LoggerDouble>("Velmora.FilteredLoggerConfigurator.LoggerConfiguratorService").Base<ILoggerConfiguratorService>().Base<CoreService>()
       .Declare(RequiredServices{});
-}
-void RegisterLoopHostDouble(TypeRegistry& r) {
-  r.Add<LoopHostDouble>("Velmora.Engine.LoopHostService").Base<ILoopHostService>().Base<CoreService>()
-      .Declare(InitializeAfterServices{ServiceNames<ILoggerConfiguratorService>(r)});
 }
 void RegisterLocalizationDouble(TypeRegistry& r) {
   r.Add<LocalizationDouble>("Velmora.Localization.LocalizationService").Base<Localization::ILocalizationService>().Base<AsyncCoreService>()
@@ -117,9 +83,7 @@ void RegisterCrashlyticsDouble(TypeRegistry& r) {
 }
 
 const std::vector<ModuleRegistration> kDoubles = {
-    {"Velmora.Metadata", RegisterMetadataDouble},
     {"Velmora.FilteredLoggerConfigurator", RegisterLoggerDouble},
-    {"Velmora.Engine", RegisterLoopHostDouble},
     {"Velmora.Localization", RegisterLocalizationDouble},
     {"Velmora.Assets", RegisterAssetsDouble},
     {"Velmora.Consent", RegisterConsentDouble},
@@ -232,7 +196,6 @@ TEST_F(GameStartTest, DeinitializeRunsInReverseThenDropsHandlerAndInstances) {
   std::vector<std::string> expected(kExpectedStartOrder.rbegin(), kExpectedStartOrder.rend());
   EXPECT_EQ(ReportedOrder("Deinitialize service of type '"), expected);
   EXPECT_EQ(ServiceScript::Current().journal.front(), "deinit:Velmora.Firebase.AndroidFirebaseCrashlyticsService");
-  EXPECT_EQ(ServiceScript::Current().journal.back(), "deinit:Velmora.Metadata.ApplicationMetadataService");
   EXPECT_EQ(deinitialized, 1);
   EXPECT_FALSE(Core::IsInitialized());
   EXPECT_FALSE(Core::IsDeinitializing());
@@ -263,7 +226,7 @@ TEST_F(GameStartTest, ShutDownWithoutClearingKeepsInstancesAndANewStartMakesNewO
 TEST_F(GameStartTest, GetServiceIsNullBeforeStartAndFindsUninitialisedServicesDuringIt) {
   EXPECT_EQ(Core::GetService<Privacy::IConsentService>(), nullptr);
   std::shared_ptr<Privacy::IConsentService> seen;
-  ServiceScript::Current().onInitialize["Velmora.Metadata.ApplicationMetadataService"] = [&] {
+  ServiceScript::Current().onInitialize["Velmora.FilteredLoggerConfigurator.LoggerConfiguratorService"] = [&] {
     seen = Core::GetService<Privacy::IConsentService>();
   };
 
@@ -337,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StartFailureTest,
     ::testing::Values(
         FailureCase{"FatalModuleService", "Velmora.Firebase.FirebaseService", "", false, false},
-        FailureCase{"FatalSynchronousFacade", "Velmora.Engine.LoopHostService", "", false, false},
+        FailureCase{"FatalSynchronousFacade", "Velmora.FilteredLoggerConfigurator.LoggerConfiguratorService", "", false, false},
         FailureCase{"NonFatalModuleService", "Velmora.Consent.ConsentService", "", true, true},
         FailureCase{"NonFatalWithoutDeclaration", "Velmora.CrossPromo.CrossPromoService", "", true, true},
         FailureCase{"IgnoredFatalService", "Velmora.Firebase.FirebaseService", "\"Velmora.Firebase.FirebaseService\"", true, true},
