@@ -1,0 +1,1 @@
+// The platform library: desktop stand-ins for the device services the game calls.
