@@ -1,5 +1,7 @@
 #include "engine/text/rich_text.h"
 
+#include "engine/text/utf8.h"
+
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -64,24 +66,6 @@ char32_t DecodeUtf8(std::string_view text, size_t& pos) {
   }
   pos += length;
   return value;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 std::string_view Unquoted(std::string_view value) {
@@ -248,7 +232,7 @@ RichText RichTextParser::Parse(std::string_view text, bool richText, Color baseC
       while (pos < token.end) {
         char32_t c = DecodeUtf8(text, pos);
         append(c, -1);
-        AppendUtf8(out.visibleText, c);
+        Utf8::Append(out.visibleText, c);
         utf16Index += c > 0xFFFF ? 2 : 1;
       }
       continue;

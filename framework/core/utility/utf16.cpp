@@ -1,5 +1,7 @@
 #include "framework/core/utility/utf16.h"
 
+#include "engine/text/utf8.h"
+
 namespace Velmora::Utility {
 
 namespace {
@@ -70,23 +72,7 @@ std::u16string Utf16::FromUtf8(std::string_view text) {
   return out;
 }
 
-void Utf16::AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
+void Utf16::AppendUtf8(std::string& out, char32_t cp) { ::Engine::Utf8::Append(out, cp); }
 
 std::optional<char32_t> Utf16::CodePointAt(std::u16string_view text, std::size_t index) {
   if (index >= text.size()) return std::nullopt;

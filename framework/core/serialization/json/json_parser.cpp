@@ -1,5 +1,7 @@
 #include "framework/core/serialization/json/json_parser.h"
 
+#include "engine/text/utf8.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -24,24 +26,6 @@ std::string Replace(std::string text, std::string_view marker, std::string_view 
 }
 
 bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-void AppendUtf8(char32_t code, std::string& out) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
 
 // Decodes one UTF-8 sequence at `i`, advancing past it; a malformed sequence gives nullopt and
 // advances one byte.
@@ -301,7 +285,7 @@ class Reader {
             char32_t low = *ReadHex4(i + 3);
             if (low >= 0xDC00 && low <= 0xDFFF) {
               i += 6;
-              AppendUtf8(0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00), out);
+              ::Engine::Utf8::Append(out, 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00));
               return true;
             }
           }
@@ -309,7 +293,7 @@ class Reader {
         } else if (code >= 0xDC00 && code <= 0xDFFF) {
           code = kReplacement;
         }
-        AppendUtf8(code, out);
+        ::Engine::Utf8::Append(out, code);
         return true;
       }
       default: {
