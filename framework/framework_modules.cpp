@@ -5,6 +5,7 @@
 #include "framework/core/activity/activity_service.h"
 #include "framework/core/core_module.h"
 #include "framework/core/input/input_service.h"
+#include "framework/core/log/logger_configurator_module.h"
 #include "framework/core/loop_host/loop_host_module.h"
 #include "framework/core/metadata/metadata_module.h"
 #include "framework/core/services/services_module.h"
@@ -36,7 +37,7 @@ const ModuleRegistration kModules[] = {
     {kCoreModuleName, RegisterCoreModule},
     {kServicesModuleName, RegisterServicesModule},
     {"Velmora.Metadata", RegisterMetadataModule},
-    // "Velmora.FilteredLoggerConfigurator": LoggerConfiguratorService (logger module) goes here.
+    {kLoggerConfiguratorModuleName, RegisterLoggerConfiguratorModule},
     {"Velmora.Engine", RegisterLoopHostModule},
     // "Velmora.Localization" and "Velmora.Assets": their services go here.
     {"Velmora.Activity", RegisterActivityModule},

@@ -2,6 +2,7 @@
 
 #include "engine/scene/world.h"
 #include "framework/core/core.h"
+#include "framework/core/log/logger_configurator_output_loader.h"
 #include "framework/core/metadata/system_locale_provider.h"
 #include "framework/core/threading/thread_utility.h"
 #include "framework/core/utility/app_environment.h"
@@ -10,6 +11,8 @@
 namespace Velmora {
 
 void InstallFrameworkHooks(Engine::World& world) {
+  // Before anything logs: the logger reads its configuration once, when it is made.
+  FilteredLoggerConfigurator::LoggerConfiguratorOutputLoader::Install();
   RegisterFrameworkModules();
   Metadata::InstallSystemLocaleProvider(world);
   world.AddStartupHook(::Engine::StartupPhase::BeforeFirstScene, [] { Runtime::AppEnvironment::CacheRuntimeValues(); });

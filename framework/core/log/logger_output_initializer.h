@@ -31,6 +31,15 @@ class LoggerOutputInitializer {
   void Run();
   void AddLoader(std::unique_ptr<ILoggerOutputConfigLoader> loader);
 
+  // The first loader of type T, or null.
+  template <typename T>
+  T* FindLoader() const {
+    for (const auto& entry : loaders_) {
+      if (auto* loader = dynamic_cast<T*>(entry->loader.get())) return loader;
+    }
+    return nullptr;
+  }
+
  private:
   void Load(ILoggerOutputConfigLoader& loader);
   void OnConfigChanged(ILoggerOutputConfigLoader::ConfigPointer next, ILoggerOutputConfigLoader::ConfigPointer previous);

@@ -28,8 +28,7 @@ namespace Velmora::Testing {
 namespace {
 
 // Doubles carrying the names and declarations of this game's services whose subsystems are built
-// elsewhere; the activity and input services are the real ones.
-using LoggerDouble = SyncDouble<struct LoggerTag, ILoggerConfiguratorService>;
+// elsewhere; the logger configurator, activity and input services are the real ones.
 using LocalizationDouble = AsyncDouble<struct LocalizationTag, Localization::ILocalizationService>;
 using AssetsDouble = AsyncDouble<struct AssetsTag, Assets::IAssetsService>;
 using ConsentDouble = AsyncDouble<struct ConsentTag, Privacy::IConsentService>;
@@ -41,10 +40,6 @@ using RemoteConfigDouble = AsyncDouble<struct RemoteConfigTag, Firebase::IFireba
 using CrashlyticsDouble = AsyncDouble<struct CrashlyticsTag, Firebase::IFirebaseCrashlyticsService>;
 
 
-void RegisterLoggerDouble(TypeRegistry& r) {
-  r.Add<LoggerDouble>("Velmora.FilteredLoggerConfigurator.LoggerConfiguratorService").Base<ILoggerConfiguratorService>().Base<CoreService>()
-      .Declare(RequiredServices{});
-}
 void RegisterLocalizationDouble(TypeRegistry& r) {
   r.Add<LocalizationDouble>("Velmora.Localization.LocalizationService").Base<Localization::ILocalizationService>().Base<AsyncCoreService>()
       .Declare(InitializeAfterServices{ServiceNames<ILoggerConfiguratorService, Data::IDataService>(r)});
@@ -83,7 +78,6 @@ void RegisterCrashlyticsDouble(TypeRegistry& r) {
 }
 
 const std::vector<ModuleRegistration> kDoubles = {
-    {"Velmora.FilteredLoggerConfigurator", RegisterLoggerDouble},
     {"Velmora.Localization", RegisterLocalizationDouble},
     {"Velmora.Assets", RegisterAssetsDouble},
     {"Velmora.Consent", RegisterConsentDouble},
@@ -226,7 +220,7 @@ TEST_F(GameStartTest, ShutDownWithoutClearingKeepsInstancesAndANewStartMakesNewO
 TEST_F(GameStartTest, GetServiceIsNullBeforeStartAndFindsUninitialisedServicesDuringIt) {
   EXPECT_EQ(Core::GetService<Privacy::IConsentService>(), nullptr);
   std::shared_ptr<Privacy::IConsentService> seen;
-  ServiceScript::Current().onInitialize["Velmora.FilteredLoggerConfigurator.LoggerConfiguratorService"] = [&] {
+  ServiceScript::Current().onInitialize["Velmora.Localization.LocalizationService"] = [&] {
     seen = Core::GetService<Privacy::IConsentService>();
   };
 
@@ -300,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StartFailureTest,
     ::testing::Values(
         FailureCase{"FatalModuleService", "Velmora.Firebase.FirebaseService", "", false, false},
-        FailureCase{"FatalSynchronousFacade", "Velmora.FilteredLoggerConfigurator.LoggerConfiguratorService", "", false, false},
+        FailureCase{"FatalFacade", "Velmora.Localization.LocalizationService", "", false, false},
         FailureCase{"NonFatalModuleService", "Velmora.Consent.ConsentService", "", true, true},
         FailureCase{"NonFatalWithoutDeclaration", "Velmora.CrossPromo.CrossPromoService", "", true, true},
         FailureCase{"IgnoredFatalService", "Velmora.Firebase.FirebaseService", "\"Velmora.Firebase.FirebaseService\"", true, true},
