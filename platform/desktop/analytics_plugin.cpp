@@ -1,0 +1,139 @@
+#include "platform/desktop/analytics_plugin.h"
+
+#include <memory>
+#include <mutex>
+
+#include "engine/core/app_paths.h"
+#include "engine/core/console.h"
+#include "platform/desktop/bundle_object.h"
+#include "platform/desktop/identifier_file.h"
+#include "platform/desktop/record_keeper.h"
+#include "platform/native/native_class.h"
+#include "platform/native/native_listener.h"
+#include "platform/native/native_object.h"
+
+namespace Platform {
+namespace {
+
+constexpr const char* kAnswer = "AppInstanceIdReceived";
+
+RecordKeeper& Keeper() {
+  static RecordKeeper keeper("analytics", AnalyticsPlugin::kFileName);
+  return keeper;
+}
+
+class AnalyticsObject final : public NativeObject {
+ public:
+  AnalyticsObject() : NativeObject(AnalyticsPlugin::kClassName) {
+    Define("setEngineProxyListener", [this](const NativeArgs& args) {
+      NativeArgReader reader("setEngineProxyListener", args, 1);
+      auto handle =
+          NativeListenerHandle::Require(reader.Raw(0), AnalyticsPlugin::kListenerInterface, "setEngineProxyListener");
+      std::lock_guard lock(mutex_);
+      listener_ = std::move(handle);
+      return NativeValue{};
+    });
+    Define("getAppInstanceId", [this](const NativeArgs& args) {
+      NativeArgReader reader("getAppInstanceId", args, 0);
+      GetAppInstanceId();
+      return NativeValue{};
+    });
+  }
+
+ private:
+  void GetAppInstanceId() {
+    NativeListenerHandle listener;
+    {
+      std::lock_guard lock(mutex_);
+      listener = listener_;
+    }
+    if (listener.Expired()) {
+      Engine::Console::Warning("Analytics.getAppInstanceId without a listener: nothing hears the answer");
+      return;
+    }
+    IdentifierFile store(Engine::AppPaths::PersistentDataPath() / AnalyticsPlugin::kAppInstanceIdFileName,
+                         IdentifierFile::Format::Hex32);
+    Keeper().Post([store, listener] {
+      const auto result = store.LoadOrCreate();
+      if (!result.error.empty()) Engine::Console::Warning("Desktop analytics: " + result.error);
+      listener.Post(kAnswer, {result.identifier});
+    });
+  }
+
+  std::mutex mutex_;
+  NativeListenerHandle listener_;
+};
+
+struct PluginState {
+  std::mutex mutex;
+  std::shared_ptr<AnalyticsObject> instance;
+};
+
+PluginState& State() {
+  static PluginState state;
+  return state;
+}
+
+NativeValue GetInstance(const NativeArgs& args) {
+  NativeArgReader reader("getInstance", args, 0);
+  std::lock_guard lock(State().mutex);
+  if (!State().instance) State().instance = std::make_shared<AnalyticsObject>();
+  return NativeObjectPtr(State().instance);
+}
+
+NativeValue LogEvent(const NativeArgs& args) {
+  if (args.size() == 2) {
+    NativeArgReader reader("logEvent", args, 2);
+    const auto& bundle = reader.Get<NativeObjectPtr>(1);
+    const auto* parameters = dynamic_cast<const BundleObject*>(bundle.get());
+    if (parameters == nullptr) {
+      throw NativeCallError("logEvent argument 1: expected an " + std::string(BundleObject::kClassName));
+    }
+    Keeper().Keep({.call = "logEvent", .arguments = {reader.Get<std::string>(0)}, .parameters = parameters->Entries()});
+    return {};
+  }
+  NativeArgReader reader("logEvent", args, 1);
+  Keeper().Keep({.call = "logEvent", .arguments = {reader.Get<std::string>(0)}});
+  return {};
+}
+
+NativeValue SetConsent(const NativeArgs& args) {
+  NativeArgReader reader("setConsent", args, 1);
+  Keeper().Keep({.call = "setConsent", .arguments = {reader.Get<bool>(0)}});
+  return {};
+}
+
+NativeValue SetUserId(const NativeArgs& args) {
+  NativeArgReader reader("setUserId", args, 1);
+  Keeper().Keep({.call = "setUserId", .arguments = {reader.TextOrEmpty(0)}});
+  return {};
+}
+
+NativeValue SetUserProperty(const NativeArgs& args) {
+  NativeArgReader reader("setUserProperty", args, 2);
+  Keeper().Keep({.call = "setUserProperty", .arguments = {reader.Get<std::string>(0), reader.TextOrEmpty(1)}});
+  return {};
+}
+
+}  // namespace
+
+void AnalyticsPlugin::Register() {
+  NativeClass::Register({.name = kClassName,
+                         .statics = {{"getInstance", GetInstance},
+                                     {"logEvent", LogEvent},
+                                     {"setConsent", SetConsent},
+                                     {"setUserId", SetUserId},
+                                     {"setUserProperty", SetUserProperty}}});
+}
+
+void AnalyticsPlugin::Reset() {
+  Keeper().Reset();
+  std::lock_guard lock(State().mutex);
+  State().instance.reset();
+}
+
+void AnalyticsPlugin::Flush() { Keeper().Flush(); }
+
+std::vector<PluginRecord> AnalyticsPlugin::Records() { return Keeper().Records(); }
+
+}  // namespace Platform

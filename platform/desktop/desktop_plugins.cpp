@@ -1,0 +1,39 @@
+#include "platform/desktop/desktop_plugins.h"
+
+#include "platform/desktop/advertising_id_plugin.h"
+#include "platform/desktop/analytics_plugin.h"
+#include "platform/desktop/bundle_object.h"
+#include "platform/desktop/crash_reporting_plugin.h"
+#include "platform/desktop/native_advertisements_plugin.h"
+#include "platform/desktop/privacy_popup_plugin.h"
+#include "platform/desktop/remote_config_plugin.h"
+
+namespace Platform {
+
+void RegisterDesktopPlugins() {
+  BundleObject::Register();
+  PrivacyPopupPlugin::Register();
+  AdvertisingIdPlugin::Register();
+  NativeAdvertisementsPlugin::Register();
+  RemoteConfigPlugin::Register();
+  AnalyticsPlugin::Register();
+  CrashReportingPlugin::Register();
+}
+
+void ResetDesktopPlugins() {
+  PrivacyPopupPlugin::Reset();
+  AdvertisingIdPlugin::Reset();
+  NativeAdvertisementsPlugin::Reset();
+  RemoteConfigPlugin::Reset();
+  AnalyticsPlugin::Reset();
+  CrashReportingPlugin::Reset();
+}
+
+void FlushDesktopPlugins() {
+  AdvertisingIdPlugin::Flush();
+  NativeAdvertisementsPlugin::Flush();
+  AnalyticsPlugin::Flush();
+  CrashReportingPlugin::Flush();
+}
+
+}  // namespace Platform

@@ -1,0 +1,104 @@
+#include "platform/desktop/native_advertisements_plugin.h"
+
+#include <memory>
+#include <mutex>
+
+#include "engine/core/app_paths.h"
+#include "engine/core/console.h"
+#include "platform/desktop/advertising_id_plugin.h"
+#include "platform/desktop/plugin_worker.h"
+#include "platform/native/native_class.h"
+#include "platform/native/native_listener.h"
+#include "platform/native/native_object.h"
+
+namespace Platform {
+namespace {
+
+constexpr const char* kAnswer = "onAdvertisingIdentifierStatusReceived";
+
+class AdvertisementsObject final : public NativeObject {
+ public:
+  AdvertisementsObject() : NativeObject(NativeAdvertisementsPlugin::kClassName) {
+    Define("setEngineProxyListener", [this](const NativeArgs& args) {
+      NativeArgReader reader("setEngineProxyListener", args, 1);
+      auto handle = NativeListenerHandle::Require(reader.Raw(0), NativeAdvertisementsPlugin::kListenerInterface,
+                                                  "setEngineProxyListener");
+      std::lock_guard lock(mutex_);
+      listener_ = std::move(handle);
+      return NativeValue{};
+    });
+    Define("determineAdvertisingInfo", [this](const NativeArgs& args) {
+      NativeArgReader reader("determineAdvertisingInfo", args, 0);
+      Determine();
+      return NativeValue{};
+    });
+  }
+
+  void Flush() { worker_.Flush(); }
+
+ private:
+  void Determine() {
+    NativeListenerHandle listener;
+    {
+      std::lock_guard lock(mutex_);
+      listener = listener_;
+    }
+    if (listener.Expired()) {
+      Engine::Console::Warning("NativeAdvertisements.determineAdvertisingInfo without a listener: nothing answers");
+      return;
+    }
+    auto store = AdvertisingIdPlugin::Store(Engine::AppPaths::PersistentDataPath());
+    const bool limited = AdvertisingIdPlugin::LimitAdTracking();
+    worker_.Post([store, limited, listener] {
+      const auto result = store.LoadOrCreate();
+      Engine::Console::Info("Desktop advertisements module id: " + MaskIdentifier(result.identifier));
+      listener.Post(kAnswer, {result.identifier, result.error, limited});
+    });
+  }
+
+  std::mutex mutex_;
+  NativeListenerHandle listener_;
+  PluginWorker worker_{"advertisements"};
+};
+
+struct PluginState {
+  std::mutex mutex;
+  std::shared_ptr<AdvertisementsObject> instance;
+};
+
+PluginState& State() {
+  static PluginState state;
+  return state;
+}
+
+NativeValue GetInstance(const NativeArgs& args) {
+  NativeArgReader reader("getInstance", args, 0);
+  std::lock_guard lock(State().mutex);
+  if (!State().instance) State().instance = std::make_shared<AdvertisementsObject>();
+  return NativeObjectPtr(State().instance);
+}
+
+}  // namespace
+
+void NativeAdvertisementsPlugin::Register() {
+  NativeClass::Register({.name = kClassName, .statics = {{"getInstance", GetInstance}}});
+}
+
+void NativeAdvertisementsPlugin::Reset() {
+  std::shared_ptr<AdvertisementsObject> instance;
+  {
+    std::lock_guard lock(State().mutex);
+    instance = std::move(State().instance);
+  }
+}
+
+void NativeAdvertisementsPlugin::Flush() {
+  std::shared_ptr<AdvertisementsObject> instance;
+  {
+    std::lock_guard lock(State().mutex);
+    instance = State().instance;
+  }
+  if (instance) instance->Flush();
+}
+
+}  // namespace Platform
