@@ -41,6 +41,8 @@ class Canvas : public Behaviour {
   // A nested canvas sorts with its own order instead of its root's.
   bool overrideSorting = false;
   float planeDistance = 100.0f;
+  // Sprite pixels per canvas unit at a sprite's own pixels-per-unit; the scaler sets it.
+  float referencePixelsPerUnit = 100.0f;
   CanvasCamera worldCamera;
 
   float ScaleFactor() const { return scaleFactor_; }

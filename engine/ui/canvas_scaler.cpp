@@ -65,6 +65,7 @@ void CanvasScaler::Handle() {
   const Vector2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
   const float scale = ComputeScaleFactor(screen, Screen::Dpi());
   if (scale > 0.0f && scale != canvas->ScaleFactor()) canvas->SetScaleFactor(scale);
+  canvas->referencePixelsPerUnit = ComputeReferencePixelsPerUnit(Screen::Dpi());
 }
 
 void CanvasScaler::OnEnable() { Handle(); }
