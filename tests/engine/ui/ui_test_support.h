@@ -99,6 +99,10 @@ class UiTest : public WorldTest {
     if (feed) feed();
     world_.StepFrame(kFrame);
   }
+  // Frames without new input: edges of the last frame do not repeat.
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) Frame();
+  }
   void MoveTo(Vector2 position) {
     Frame([&] { Input::MoveMouse(position); });
   }
