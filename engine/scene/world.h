@@ -3,6 +3,9 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/routine/routine_scheduler.h"
@@ -59,6 +62,31 @@ class World {
   PrefabTable& Prefabs() { return *prefabs_; }
   ApplicationData& App() { return *app_; }
 
+  // Per-world state of an engine module (the tween manager, the render registry...): made on first
+  // use, with the world when T takes one, and destroyed with the world after it has shut down.
+  template <typename T>
+  T& Extension() {
+    if (T* found = FindExtension<T>()) return *found;
+    std::shared_ptr<T> made;
+    if constexpr (std::is_constructible_v<T, World&>) {
+      made = std::make_shared<T>(*this);
+    } else {
+      made = std::make_shared<T>();
+    }
+    // A constructor that asked for its own extension has put one in place already.
+    if (T* found = FindExtension<T>()) return *found;
+    T& result = *made;
+    extensions_.emplace_back(std::type_index(typeid(T)), std::move(made));
+    return result;
+  }
+  template <typename T>
+  T* FindExtension() {
+    for (auto& [type, extension] : extensions_) {
+      if (type == std::type_index(typeid(T))) return static_cast<T*>(extension.get());
+    }
+    return nullptr;
+  }
+
  private:
   void RunHooks(StartupPhase phase);
 
@@ -72,6 +100,8 @@ class World {
   std::unique_ptr<ApplicationData> app_;
   std::vector<std::pair<StartupPhase, std::function<void()>>> hooks_;
   bool shutDown_ = false;
+  // Last, so extensions go first when the world is destroyed, while its scenes and loop still exist.
+  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> extensions_;
 };
 
 }  // namespace Engine

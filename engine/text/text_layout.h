@@ -8,6 +8,7 @@
 #include "engine/math/color.h"
 #include "engine/math/rect.h"
 #include "engine/math/vector.h"
+#include "engine/text/font.h"
 
 namespace Engine {
 
@@ -35,7 +36,7 @@ struct TextSettings {
   bool bestFit = false;
   float bestFitMinSize = 10.0f;
   float bestFitMaxSize = 40.0f;
-  // Inline sprites ("<sprite=N>") are drawn this many pixels wide per pixel of font size.
+  // Inline sprites ("<sprite=N>") are squares this many line heights wide.
   float spriteScale = 1.0f;
 };
 
@@ -52,6 +53,20 @@ struct LaidOutCharacter {
   bool isSprite = false;
   int spriteIndex = -1;
   bool visible = true;  // false for spaces and characters cut off by truncation
+  // What the renderer needs to draw the glyph: the face (an index into the result's fonts), the
+  // glyph in it, the size, and the style asked for by <b>/<i>. `synthetic` says which of those the
+  // face lacks and the rasteriser must make up.
+  int fontIndex = -1;
+  uint32_t glyphIndex = 0;
+  float fontSize = 0;
+  bool bold = false;
+  bool italic = false;
+  SyntheticStyle synthetic;
+  // The pen position on the baseline where the character starts, and the advance it takes there.
+  Vector2 origin{0, 0};
+  float advance = 0;
+  // Texture coordinates in a FontAtlas, once the atlas has been asked for them.
+  Rect uv;
 };
 
 struct TextLayoutResult {
@@ -63,11 +78,15 @@ struct TextLayoutResult {
   Vector2 preferredSize{0, 0};
   // The size used (after best fit).
   float fontSizeUsed = 0;
+  // The faces the characters are drawn from: the chosen font first, then fallbacks and styles.
+  std::vector<Font> fonts;
 };
 
 // Shapes (HarfBuzz) and lays out (FreeType metrics) text inside a rectangle of the given size.
 // Rich text supports <color=#RRGGBB[AA]> / <color=name>, <size=N>, <b>, <i> and <sprite=N>.
-// A font that cannot be found falls back to the default font with one warning.
+// A font that cannot be found falls back to the default font with one warning. Characters the font
+// lacks come from the fallback chain (FontLibrary); right-to-left runs are shaped right to left and
+// each line is put in visual order.
 TextLayoutResult LayoutText(std::string_view text, const TextSettings& settings, Vector2 rectSize);
 
 }  // namespace Engine

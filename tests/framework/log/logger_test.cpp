@@ -295,11 +295,12 @@ TEST(LoggerTest, LogsSafelyFromThreadsWhileConfigurationsChange) {
   auto config = std::make_shared<TestConfig>(std::vector<CategoryConfig>{{"Game", kEverySeverity, 0}},
                                              kEverySeverity, true);
   logger.AddConfig(config);
-  std::atomic<bool> stop{false};
+  // Every writer logs its whole share: on a busy machine the changes below may finish before a
+  // writer thread gets going, and the kept configuration must still see lines.
   std::vector<std::thread> writers;
   for (int t = 0; t < 4; ++t) {
     writers.emplace_back([&] {
-      for (int i = 0; i < 2000 && !stop.load(); ++i) {
+      for (int i = 0; i < 2000; ++i) {
         logger.Log("w", 0, Severity::Warning, nullptr, CallSite(std::string_view("void Game::A::B()")));
       }
     });
@@ -310,7 +311,6 @@ TEST(LoggerTest, LogsSafelyFromThreadsWhileConfigurationsChange) {
     logger.AddConfig(changing);
     logger.RemoveConfig(changing);
   }
-  stop.store(true);
   for (auto& writer : writers) writer.join();
   EXPECT_FALSE(config->Lines().empty());
   EXPECT_EQ(logger.OutputConfigurations().size(), 1u);

@@ -1,0 +1,55 @@
+#include "framework/framework_modules.h"
+
+#include <array>
+
+#include "framework/core/activity/activity_service.h"
+#include "framework/core/core_module.h"
+#include "framework/core/input/input_service.h"
+#include "framework/core/services/services_module.h"
+
+namespace Velmora {
+
+namespace {
+
+constexpr std::array<std::string_view, 16> kModuleOrder = {
+    kCoreModuleName,
+    kServicesModuleName,
+    "Velmora.Metadata",
+    "Velmora.FilteredLoggerConfigurator",
+    "Velmora.Engine",
+    "Velmora.Localization",
+    "Velmora.Assets",
+    "Velmora.Activity",
+    "Velmora.Input",
+    "Velmora.Consent",
+    "Velmora.Firebase",
+    "Velmora.Gaid",
+    "Velmora.CrossPromo",
+    "Velmora.Advertisements",
+    "Velmora.Firebase.RemoteConfig",
+    "Velmora.Firebase.Crashlytics",
+};
+
+const ModuleRegistration kModules[] = {
+    {kCoreModuleName, RegisterCoreModule},
+    {kServicesModuleName, RegisterServicesModule},
+    // "Velmora.Metadata": ApplicationMetadataService (metadata module) goes here.
+    // "Velmora.FilteredLoggerConfigurator": LoggerConfiguratorService (logger module) goes here.
+    // "Velmora.Engine": LoopHostService (loop-host module) goes here.
+    // "Velmora.Localization" and "Velmora.Assets": their services go here.
+    {"Velmora.Activity", RegisterActivityModule},
+    {"Velmora.Input", Input::RegisterInputModule},
+    // "Velmora.Consent", "Velmora.Firebase", "Velmora.Gaid", "Velmora.CrossPromo",
+    // "Velmora.Advertisements", "Velmora.Firebase.RemoteConfig", "Velmora.Firebase.Crashlytics":
+    // their services go here, in that order.
+};
+
+}  // namespace
+
+std::span<const std::string_view> FrameworkModuleOrder() { return kModuleOrder; }
+
+std::span<const ModuleRegistration> FrameworkModules() { return kModules; }
+
+void RegisterFrameworkModules() { TypeRegistry::Global().RegisterModules(FrameworkModules()); }
+
+}  // namespace Velmora

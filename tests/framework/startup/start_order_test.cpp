@@ -1,0 +1,368 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/scene/scene_functions.h"
+#include "engine/scene/scene_object.h"
+#include "framework/assets/i_assets_service.h"
+#include "framework/core/activity/i_activity_service.h"
+#include "framework/core/input/i_input_service.h"
+#include "framework/core/log/i_logger_configurator_service.h"
+#include "framework/core/loop_host/i_loop_host_service.h"
+#include "framework/core/loop_host/loop_host_service.h"
+#include "framework/core/metadata/i_application_metadata_service.h"
+#include "framework/core/services/i_data_service.h"
+#include "framework/core/services/service_declarations.h"
+#include "framework/crosspromo/crosspromo_service.h"
+#include "framework/firebase/i_firebase_crashlytics_service.h"
+#include "framework/firebase/i_firebase_remote_config_service.h"
+#include "framework/firebase/i_firebase_service.h"
+#include "framework/localization/i_localization_service.h"
+#include "framework/privacy/i_advertisements_service.h"
+#include "framework/privacy/i_advertising_id_service.h"
+#include "framework/privacy/i_consent_service.h"
+#include "tests/framework/startup/startup_fixture.h"
+
+namespace Velmora::Testing {
+namespace {
+
+// Doubles carrying the names and declarations of this game's services whose subsystems are built
+// elsewhere; the activity and input services are the real ones.
+// Answers nothing of its own: the start-up only needs its declarations.
+class MetadataDouble : public AsyncDouble<struct MetadataTag, Metadata::IApplicationMetadataService> {
+ public:
+  std::string StoreApplicationIdentifier() const override { return {}; }
+  std::string GetPrivacyPolicyUrl() const override { return {}; }
+  std::string GetPrivacyPolicyUrl(bool) const override { return {}; }
+  std::string GetTermsOfServiceUrl() const override { return {}; }
+  std::string GetTermsOfServiceUrl(bool) const override { return {}; }
+};
+using LoggerDouble = SyncDouble<struct LoggerTag, ILoggerConfiguratorService>;
+using LocalizationDouble = AsyncDouble<struct LocalizationTag, Localization::ILocalizationService>;
+using AssetsDouble = AsyncDouble<struct AssetsTag, Assets::IAssetsService>;
+using ConsentDouble = AsyncDouble<struct ConsentTag, Privacy::IConsentService>;
+using FirebaseDouble = AsyncDouble<struct FirebaseTag, Firebase::IFirebaseService>;
+using AdvertisingIdDouble = AsyncDouble<struct AdvertisingIdTag, Privacy::IAdvertisingIdService>;
+using CrossPromoDouble = AsyncDouble<struct CrossPromoTag>;
+using AdvertisementsDouble = AsyncDouble<struct AdvertisementsTag, Privacy::IAdvertisementsService>;
+using RemoteConfigDouble = AsyncDouble<struct RemoteConfigTag, Firebase::IFirebaseRemoteConfigService>;
+using CrashlyticsDouble = AsyncDouble<struct CrashlyticsTag, Firebase::IFirebaseCrashlyticsService>;
+
+// The real loop host, with the doubles' journal and failure script around its own work.
+class LoopHostDouble : public LoopHostService {
+ protected:
+  void OnInitialize() override {
+    ServiceScript& script = ServiceScript::Current();
+    const std::string name = script.NameOf(*this);
+    script.journal.push_back("init:" + name);
+    if (auto hook = script.onInitialize.find(name); hook != script.onInitialize.end()) hook->second();
+    if (script.failing.contains(name)) throw std::runtime_error("double failed");
+    LoopHostService::OnInitialize();
+  }
+  void OnDeinitialize() override {
+    ServiceScript::Current().journal.push_back("deinit:" + ServiceScript::Current().NameOf(*this));
+    LoopHostService::OnDeinitialize();
+  }
+};
+
+void RegisterMetadataDouble(TypeRegistry& r) {
+  r.Add<MetadataDouble>("Velmora.Metadata.ApplicationMetadataService").Base<Metadata::IApplicationMetadataService>().Base<AsyncCoreService>()
+      .Declare(RequiredServices{});
+}
+void RegisterLoggerDouble(TypeRegistry& r) {
+  r.Add<LoggerDouble>("Velmora.FilteredLoggerConfigurator.LoggerConfiguratorService").Base<ILoggerConfiguratorService>().Base<CoreService>()
+      .Declare(RequiredServices{});
+}
+void RegisterLoopHostDouble(TypeRegistry& r) {
+  r.Add<LoopHostDouble>("Velmora.Engine.LoopHostService").Base<ILoopHostService>().Base<CoreService>()
+      .Declare(InitializeAfterServices{ServiceNames<ILoggerConfiguratorService>(r)});
+}
+void RegisterLocalizationDouble(TypeRegistry& r) {
+  r.Add<LocalizationDouble>("Velmora.Localization.LocalizationService").Base<Localization::ILocalizationService>().Base<AsyncCoreService>()
+      .Declare(InitializeAfterServices{ServiceNames<ILoggerConfiguratorService, Data::IDataService>(r)});
+}
+void RegisterAssetsDouble(TypeRegistry& r) {
+  r.Add<AssetsDouble>("Velmora.Assets.AssetsService").Base<Assets::IAssetsService>().Base<AsyncCoreService>()
+      .Declare(RequiredServices{ServiceNames<ILoopHostService>(r)});
+}
+void RegisterConsentDouble(TypeRegistry& r) {
+  r.Add<ConsentDouble>("Velmora.Consent.ConsentService").Base<Privacy::IConsentService>().Base<AsyncCoreService>()
+      .Declare(InitializeAfterServices{
+          ServiceNames<Metadata::IApplicationMetadataService, Data::IDataService, Localization::ILocalizationService>(r)});
+}
+void RegisterFirebaseDouble(TypeRegistry& r) {
+  r.Add<FirebaseDouble>("Velmora.Firebase.FirebaseService").Base<Firebase::IFirebaseService>().Base<AsyncCoreService>()
+      .Declare(RequiredServices{ServiceNames<Privacy::IConsentService>(r)});
+}
+void RegisterAdvertisingIdDouble(TypeRegistry& r) {
+  r.Add<AdvertisingIdDouble>("Velmora.Gaid.AndroidAdvertisingIdService").Base<Privacy::IAdvertisingIdService>().Base<AsyncCoreService>();
+}
+void RegisterCrossPromoDouble(TypeRegistry& r) {
+  auto builder = r.Add<CrossPromoDouble>(CrossPromo::kCrossPromoServiceTypeName);
+  builder.Base<AsyncCoreService>();
+  CrossPromo::DeclareCrossPromoService(builder, r);
+}
+void RegisterAdvertisementsDouble(TypeRegistry& r) {
+  r.Add<AdvertisementsDouble>("Velmora.Advertisements.AdvertisementsService").Base<Privacy::IAdvertisementsService>().Base<AsyncCoreService>();
+}
+void RegisterRemoteConfigDouble(TypeRegistry& r) {
+  r.Add<RemoteConfigDouble>("Velmora.Firebase.FirebaseRemoteConfigService").Base<Firebase::IFirebaseRemoteConfigService>().Base<AsyncCoreService>()
+      .Declare(RequiredServices{ServiceNames<Firebase::IFirebaseService>(r)});
+}
+void RegisterCrashlyticsDouble(TypeRegistry& r) {
+  r.Add<CrashlyticsDouble>("Velmora.Firebase.AndroidFirebaseCrashlyticsService").Base<Firebase::IFirebaseCrashlyticsService>().Base<AsyncCoreService>()
+      .Declare(RequiredServices{ServiceNames<Firebase::IFirebaseService>(r)});
+}
+
+const std::vector<ModuleRegistration> kDoubles = {
+    {"Velmora.Metadata", RegisterMetadataDouble},
+    {"Velmora.FilteredLoggerConfigurator", RegisterLoggerDouble},
+    {"Velmora.Engine", RegisterLoopHostDouble},
+    {"Velmora.Localization", RegisterLocalizationDouble},
+    {"Velmora.Assets", RegisterAssetsDouble},
+    {"Velmora.Consent", RegisterConsentDouble},
+    {"Velmora.Firebase", RegisterFirebaseDouble},
+    {"Velmora.Gaid", RegisterAdvertisingIdDouble},
+    {"Velmora.CrossPromo", RegisterCrossPromoDouble},
+    {"Velmora.Advertisements", RegisterAdvertisementsDouble},
+    {"Velmora.Firebase.RemoteConfig", RegisterRemoteConfigDouble},
+    {"Velmora.Firebase.Crashlytics", RegisterCrashlyticsDouble},
+};
+
+// The framework's table in its real order: built modules with their own functions, the others
+// with doubles.
+std::vector<ModuleRegistration> GameModules() {
+  std::vector<ModuleRegistration> table;
+  for (std::string_view name : FrameworkModuleOrder()) {
+    auto real = std::find_if(FrameworkModules().begin(), FrameworkModules().end(), [&](const auto& m) { return m.name == name; });
+    if (real != FrameworkModules().end()) {
+      table.push_back(*real);
+      continue;
+    }
+    auto double_ = std::find_if(kDoubles.begin(), kDoubles.end(), [&](const auto& m) { return m.name == name; });
+    if (double_ != kDoubles.end()) table.push_back(*double_);
+  }
+  return table;
+}
+
+const std::vector<std::string> kExpectedStartOrder = {
+    "Velmora.Metadata.ApplicationMetadataService",
+    "Velmora.FilteredLoggerConfigurator.LoggerConfiguratorService",
+    "Velmora.Localization.LocalizationService",
+    "Velmora.Consent.ConsentService",
+    "Velmora.Firebase.FirebaseService",
+    "Velmora.Engine.LoopHostService",
+    "Velmora.Assets.AssetsService",
+    "Velmora.ActivityService",
+    "Velmora.Input.InputService",
+    "Velmora.Gaid.AndroidAdvertisingIdService",
+    "Velmora.CrossPromo.CrossPromoService",
+    "Velmora.Advertisements.AdvertisementsService",
+    "Velmora.Firebase.FirebaseRemoteConfigService",
+    "Velmora.Firebase.AndroidFirebaseCrashlyticsService",
+};
+
+class GameStartTest : public StartupTest {
+ protected:
+  GameStartTest() {
+    auto table = GameModules();
+    registry_.RegisterModules(table);
+    Core::InitializationSucceeded() += [this] { ++succeeded; };
+    Core::InitializationFailed() += [this] { ++failed; };
+  }
+  int succeeded = 0;
+  int failed = 0;
+};
+
+TEST(FrameworkModuleTable, ListsEveryBuiltModuleInTheStartOrderOfModules) {
+  std::vector<std::string_view> order(FrameworkModuleOrder().begin(), FrameworkModuleOrder().end());
+  std::size_t at = 0;
+  for (const auto& module : FrameworkModules()) {
+    auto found = std::find(order.begin() + at, order.end(), module.name);
+    ASSERT_NE(found, order.end()) << module.name << " is missing from the order or out of place";
+    at = static_cast<std::size_t>(found - order.begin()) + 1;
+  }
+}
+
+TEST_F(GameStartTest, DefaultConfigurationStartsTheGameServicesInTheirOrderAndSucceedsOnce) {
+  Core::Initialize();
+
+  EXPECT_EQ(ReportedOrder("Initialize service of type '"), kExpectedStartOrder);
+  EXPECT_TRUE(Core::IsInitialized());
+  EXPECT_FALSE(Core::IsInitializing());
+  EXPECT_EQ(succeeded, 1);
+  EXPECT_EQ(failed, 0);
+  EXPECT_TRUE(logs_.Contains(Engine::LogKind::Info, "'Velmora.Core' initialization finished with success."));
+  EXPECT_TRUE(logs_.Contains(Engine::LogKind::Info, "Will initialize service asynchronously: IConsentService"));
+  EXPECT_TRUE(logs_.Contains(Engine::LogKind::Info, "Will initialize service synchronously: IInputService"));
+}
+
+TEST_F(GameStartTest, FacadePropertiesShowTheCreatedServicesAndTheAbsentOnesStayNull) {
+  Core::Initialize();
+
+  EXPECT_NE(Core::Input(), nullptr);
+  EXPECT_NE(Core::Activity(), nullptr);
+  EXPECT_NE(Core::LoopHost(), nullptr);
+  EXPECT_NE(Core::Assets(), nullptr);
+  EXPECT_NE(Core::LoggerConfigurator(), nullptr);
+  ASSERT_NE(Core::Localization(), nullptr);
+  EXPECT_EQ(Core::Locale(), Core::Localization());
+  EXPECT_EQ(Core::Data(), nullptr);
+  EXPECT_EQ(Core::States(), nullptr);
+  EXPECT_EQ(Core::UI(), nullptr);
+  EXPECT_EQ(Core::Audio(), nullptr);
+  EXPECT_EQ(Core::Adverts(), nullptr);
+  EXPECT_EQ(Core::Plugins(), nullptr);
+  EXPECT_NE(Core::RemoteConfigHandler(), nullptr);
+  EXPECT_EQ(Core::GetService<Input::IInputService>(), Core::Input());
+  EXPECT_EQ(Core::GetModule<Privacy::IConsentService>(), Core::GetService<ConsentDouble>());
+  EXPECT_NE(Engine::SceneObject::Find("Event System"), nullptr);
+}
+
+TEST_F(GameStartTest, DeinitializeRunsInReverseThenDropsHandlerAndInstances) {
+  Core::Initialize();
+  ServiceScript::Current().journal.clear();
+  int deinitialized = 0;
+  Core::Deinitialized() += [&] { ++deinitialized; };
+
+  Core::Deinitialize();
+
+  std::vector<std::string> expected(kExpectedStartOrder.rbegin(), kExpectedStartOrder.rend());
+  EXPECT_EQ(ReportedOrder("Deinitialize service of type '"), expected);
+  EXPECT_EQ(ServiceScript::Current().journal.front(), "deinit:Velmora.Firebase.AndroidFirebaseCrashlyticsService");
+  EXPECT_EQ(ServiceScript::Current().journal.back(), "deinit:Velmora.Metadata.ApplicationMetadataService");
+  EXPECT_EQ(deinitialized, 1);
+  EXPECT_FALSE(Core::IsInitialized());
+  EXPECT_FALSE(Core::IsDeinitializing());
+  EXPECT_EQ(Core::Input(), nullptr);
+  EXPECT_EQ(Core::Localization(), nullptr);
+  EXPECT_EQ(Core::RemoteConfigHandler(), nullptr);
+  EXPECT_EQ(Core::GetService<Privacy::IConsentService>(), nullptr);
+  world_.StepFrame(0.02);
+  EXPECT_EQ(Engine::SceneObject::Find("Event System"), nullptr);
+}
+
+TEST_F(GameStartTest, ShutDownWithoutClearingKeepsInstancesAndANewStartMakesNewOnes) {
+  Core::Initialize();
+  auto input = Core::Input();
+
+  Core::ShutDown(false);
+  EXPECT_FALSE(Core::IsInitialized());
+  EXPECT_FALSE(Core::IsShuttingDown());
+  EXPECT_EQ(Core::Input(), input);
+  EXPECT_FALSE(input->IsInitialized());
+
+  Core::Initialize();
+  EXPECT_TRUE(Core::IsInitialized());
+  EXPECT_NE(Core::Input(), input);
+  EXPECT_EQ(succeeded, 2);
+}
+
+TEST_F(GameStartTest, GetServiceIsNullBeforeStartAndFindsUninitialisedServicesDuringIt) {
+  EXPECT_EQ(Core::GetService<Privacy::IConsentService>(), nullptr);
+  std::shared_ptr<Privacy::IConsentService> seen;
+  ServiceScript::Current().onInitialize["Velmora.Metadata.ApplicationMetadataService"] = [&] {
+    seen = Core::GetService<Privacy::IConsentService>();
+  };
+
+  Core::Initialize();
+
+  ASSERT_NE(seen, nullptr);
+  EXPECT_EQ(seen, Core::GetService<ConsentDouble>());
+  EXPECT_TRUE(seen->IsInitialized());  // by now; it was not when it was handed out, as its place is later
+}
+
+TEST_F(GameStartTest, AnAsynchronousServiceHoldsStartUpUntilItReports) {
+  ServiceScript::Current().deferred.insert("Velmora.Consent.ConsentService");
+  Core::Initialize();
+
+  EXPECT_TRUE(Core::IsInitializing());
+  EXPECT_FALSE(Core::IsInitialized());
+  EXPECT_EQ(ServiceScript::Current().journal.back(), "init:Velmora.Consent.ConsentService");
+  EXPECT_FALSE(Core::GetService<Privacy::IConsentService>()->IsInitialized());
+  world_.StepFrames(5, 0.02);
+  EXPECT_TRUE(Core::IsInitializing());
+  EXPECT_EQ(succeeded, 0);
+
+  ServiceScript::Current().Complete("Velmora.Consent.ConsentService", true);
+  EXPECT_TRUE(Core::IsInitialized());
+  EXPECT_EQ(ReportedOrder("Initialize service of type '"), kExpectedStartOrder);
+  EXPECT_EQ(succeeded, 1);
+}
+
+TEST_F(GameStartTest, InitializeWhileInitialisedOrInitialisingNeverCallsBack) {
+  ServiceScript::Current().deferred.insert("Velmora.Consent.ConsentService");
+  int calls = 0;
+  Core::Initialize([&](bool) { ++calls; });
+  Core::Initialize([&](bool) { calls += 100; });
+  ServiceScript::Current().Complete("Velmora.Consent.ConsentService", true);
+  Core::Initialize([&](bool) { calls += 100; });
+  EXPECT_EQ(calls, 1);
+}
+
+struct FailureCase {
+  const char* name;
+  const char* failing;
+  const char* ignored;
+  bool succeeds;
+  bool reachesLastService;
+};
+
+class StartFailureTest : public GameStartTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(StartFailureTest, FatalFailuresStopStartUpAndOthersAreStepped) {
+  const FailureCase& c = GetParam();
+  ServiceScript::Current().failing.insert(c.failing);
+  std::string ignored = std::string("\"ignoredInitializationFailureTypes\": [") + c.ignored + "]";
+  WriteConfig(ignored);
+  bool result = !c.succeeds;
+  Core::Initialize([&](bool ok) { result = ok; });
+
+  EXPECT_EQ(result, c.succeeds);
+  EXPECT_EQ(Core::IsInitialized(), c.succeeds);
+  EXPECT_FALSE(Core::IsInitializing());
+  EXPECT_EQ(succeeded, c.succeeds ? 1 : 0);
+  EXPECT_EQ(failed, c.succeeds ? 0 : 1);
+  const auto& journal = ServiceScript::Current().journal;
+  bool reachedLast = std::find(journal.begin(), journal.end(), "init:Velmora.Firebase.AndroidFirebaseCrashlyticsService") != journal.end();
+  EXPECT_EQ(reachedLast, c.reachesLastService);
+  EXPECT_EQ(logs_.Contains(Engine::LogKind::Error, std::string("Core initialization failed. Service that failed to initialize is '") +
+                                                     c.failing + "'"),
+            !c.succeeds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartFailureTest,
+    ::testing::Values(
+        FailureCase{"FatalModuleService", "Velmora.Firebase.FirebaseService", "", false, false},
+        FailureCase{"FatalSynchronousFacade", "Velmora.Engine.LoopHostService", "", false, false},
+        FailureCase{"NonFatalModuleService", "Velmora.Consent.ConsentService", "", true, true},
+        FailureCase{"NonFatalWithoutDeclaration", "Velmora.CrossPromo.CrossPromoService", "", true, true},
+        FailureCase{"IgnoredFatalService", "Velmora.Firebase.FirebaseService", "\"Velmora.Firebase.FirebaseService\"", true, true},
+        FailureCase{"IgnoringAnotherNameDoesNotHelp", "Velmora.Firebase.FirebaseService", "\"Velmora.Consent.ConsentService\"", false,
+                    false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameStartTest, ANonFatalFailureLeavesTheServiceReachableButUninitialised) {
+  ServiceScript::Current().failing.insert("Velmora.Consent.ConsentService");
+  Core::Initialize();
+  ASSERT_TRUE(Core::IsInitialized());
+  auto consent = Core::GetService<Privacy::IConsentService>();
+  ASSERT_NE(consent, nullptr);
+  EXPECT_FALSE(consent->IsInitialized());
+}
+
+TEST_F(GameStartTest, AFailedStartCanBeRunAgain) {
+  ServiceScript::Current().failing.insert("Velmora.Firebase.FirebaseService");
+  Core::Initialize();
+  ASSERT_FALSE(Core::IsInitialized());
+  ServiceScript::Current().failing.clear();
+  Core::Initialize();
+  EXPECT_TRUE(Core::IsInitialized());
+  EXPECT_EQ(succeeded, 1);
+}
+
+}  // namespace
+}  // namespace Velmora::Testing

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/app_paths.h"
+#include "engine/scene/world.h"
+#include "engine/storage/prefs.h"
+#include "framework/core/core.h"
+#include "framework/core/exceptions/exceptions.h"
+#include "framework/core/reflection/type_builder.h"
+#include "framework/core/services/core_service.h"
+#include "framework/framework_modules.h"
+#include "tests/framework/core/log_capture.h"
+
+namespace Velmora::Testing {
+
+// What the service doubles do and what they saw: which fail, which wait to be completed by the
+// test, and the order of their initialisations and deinitialisations.
+struct ServiceScript {
+  const TypeRegistry* registry = nullptr;
+  std::vector<std::string> journal;
+  std::set<std::string> failing;
+  std::set<std::string> deferred;
+  std::map<std::string, std::function<void()>> onInitialize;
+  std::map<std::string, std::function<void(bool)>> pending;
+
+  static ServiceScript& Current() {
+    static ServiceScript script;
+    return script;
+  }
+  std::string NameOf(const ICoreServiceBase& service) const {
+    const TypeInfo* type = registry ? registry->Find(std::type_index(typeid(service))) : nullptr;
+    return type ? type->FullName() : "?";
+  }
+  void Complete(const std::string& name, bool result) {
+    auto done = std::move(pending.at(name));
+    pending.erase(name);
+    done(result);
+  }
+};
+
+// An asynchronous service double; `Tag` only makes each double its own type.
+template <typename Tag, typename... Interfaces>
+class AsyncDouble : public AsyncCoreService, public Interfaces... {
+ protected:
+  void OnInitialize(std::function<void(bool)> done) override {
+    ServiceScript& script = ServiceScript::Current();
+    const std::string name = script.NameOf(*this);
+    script.journal.push_back("init:" + name);
+    if (auto hook = script.onInitialize.find(name); hook != script.onInitialize.end()) hook->second();
+    if (script.deferred.contains(name)) {
+      script.pending[name] = std::move(done);
+      return;
+    }
+    done(!script.failing.contains(name));
+  }
+  void OnDeinitialize(std::function<void()> done) override {
+    ServiceScript::Current().journal.push_back("deinit:" + ServiceScript::Current().NameOf(*this));
+    done();
+  }
+};
+
+// A synchronous double: a failing one throws, the only way a synchronous service can fail.
+template <typename Tag, typename... Interfaces>
+class SyncDouble : public CoreService, public Interfaces... {
+ protected:
+  void OnInitialize() override {
+    ServiceScript& script = ServiceScript::Current();
+    const std::string name = script.NameOf(*this);
+    script.journal.push_back("init:" + name);
+    if (auto hook = script.onInitialize.find(name); hook != script.onInitialize.end()) hook->second();
+    if (script.failing.contains(name)) throw std::runtime_error("double failed");
+  }
+  void OnDeinitialize() override { ServiceScript::Current().journal.push_back("deinit:" + ServiceScript::Current().NameOf(*this)); }
+};
+
+// A fresh run per test: its own data and resources folders, a shipped configuration written by the
+// test, a test type registry behind Core, and a world for the services' scene objects.
+class StartupTest : public ::testing::Test {
+ protected:
+  StartupTest() {
+    root_ = std::filesystem::temp_directory_path() /
+            ("startup-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_ / "resources" / "Core");
+    Engine::AppPaths::SetDataDirectory(root_ / "data");
+    Engine::AppPaths::SetResourcesDirectory(root_ / "resources");
+    Engine::Prefs::Reset();
+    RegisterFrameworkModules();
+    Exceptions::Deinitialize();
+    ServiceScript::Current() = {};
+    ServiceScript::Current().registry = &registry_;
+    WriteConfig("");
+    Core::Reset(registry_);
+  }
+  ~StartupTest() override {
+    Core::ShutDown(true);
+    Core::Reset();
+    Exceptions::Deinitialize();
+    ServiceScript::Current() = {};
+    Engine::Prefs::Reset();
+    Engine::AppPaths::SetDataDirectory(std::nullopt);
+    Engine::AppPaths::SetResourcesDirectory(std::nullopt);
+    std::filesystem::remove_all(root_);
+  }
+
+  // The shipped configuration: "servicesFacade" members given as JSON text, the rest defaults.
+  void WriteConfig(const std::string& servicesFacadeMembers, const std::string& otherNodes = "") {
+    std::string text = "{\"servicesFacade\": {\"initializeCoreAutomatically\": false";
+    if (!servicesFacadeMembers.empty()) text += ", " + servicesFacadeMembers;
+    text += "}";
+    if (!otherNodes.empty()) text += ", " + otherNodes;
+    text += "}";
+    std::ofstream(root_ / "resources" / "Core" / "config.json") << text;
+  }
+
+  // The implementation names in the order start-up reported them.
+  std::vector<std::string> ReportedOrder(const std::string& prefix) const {
+    std::vector<std::string> names;
+    for (const auto& entry : logs_.Entries()) {
+      if (entry.message.rfind(prefix, 0) == 0) names.push_back(entry.message.substr(prefix.size(), entry.message.size() - prefix.size() - 1));
+    }
+    return names;
+  }
+
+  std::filesystem::path root_;
+  LogCapture logs_;
+  TypeRegistry registry_;
+  Engine::World world_;
+};
+
+}  // namespace Velmora::Testing
