@@ -4,11 +4,31 @@
 
 #include "engine/core/console.h"
 #include "engine/input/screen.h"
+#include "engine/render/camera.h"
 #include "engine/scene/scene_functions.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
 
 namespace Engine {
+
+CanvasCamera CanvasCamera::From(Camera& camera) {
+  Ref<Camera> ref(&camera);
+  CanvasCamera result;
+  result.screenPointToRay = [ref](Vector2 point) -> std::optional<Ray> {
+    auto* live = ref.Get();
+    if (live == nullptr) return std::nullopt;
+    return live->ScreenPointToRay(Vector3(point, 0.0f));
+  };
+  result.worldToScreenPoint = [ref](Vector3 world) -> std::optional<Vector2> {
+    auto* live = ref.Get();
+    if (live == nullptr) return std::nullopt;
+    const Vector3 screen = live->WorldToScreenPoint(world);
+    // Behind the camera a point has no place on the screen.
+    if (screen.z < 0.0f) return std::nullopt;
+    return Vector2(screen);
+  };
+  return result;
+}
 
 void Canvas::SetScaleFactor(float scale) {
   if (!(scale > 0.0f)) {

@@ -4,26 +4,26 @@
 #include <optional>
 
 #include "engine/math/vector.h"
+#include "engine/render/ray.h"
 #include "engine/scene/behaviour.h"
 
 namespace Engine {
 
+class Camera;
 class RectTransform;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
-struct ScreenRay {
-  Vector3 origin{0.0f};
-  Vector3 direction{0.0f, 0.0f, 1.0f};
-};
-
 // How a canvas that is placed in the world finds what lies under a screen point. The scene's camera
 // component provides these; without them a world-space canvas cannot be hit by a pointer.
 struct CanvasCamera {
-  std::function<std::optional<ScreenRay>(Vector2)> screenPointToRay;
+  std::function<std::optional<Ray>(Vector2)> screenPointToRay;
   std::function<std::optional<Vector2>(Vector3)> worldToScreenPoint;
 
   explicit operator bool() const { return static_cast<bool>(screenPointToRay); }
+
+  // Reads the camera while it lives; once it is destroyed nothing can be hit through it.
+  static CanvasCamera From(Camera& camera);
 };
 
 // The root of a user interface: the elements below it are laid out, drawn and hit together.

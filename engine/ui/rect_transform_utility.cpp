@@ -10,14 +10,14 @@ namespace Engine::RectTransformUtility {
 
 namespace {
 // Screen-space canvases live in pixels around z = 0; start far enough in front of any element.
-constexpr float kScreenRayStart = -100000.0f;
+constexpr float kRayStart = -100000.0f;
 constexpr float kParallelEpsilon = 1e-6f;
 }  // namespace
 
-std::optional<ScreenRay> ScreenPointToRay(const Canvas& canvas, Vector2 screenPoint) {
+std::optional<Ray> ScreenPointToRay(const Canvas& canvas, Vector2 screenPoint) {
   const Canvas& root = const_cast<Canvas&>(canvas).RootCanvas();
   if (root.renderMode != RenderMode::WorldSpace) {
-    return ScreenRay{Vector3(screenPoint, kScreenRayStart), Vector3(0.0f, 0.0f, 1.0f)};
+    return Ray{Vector3(screenPoint, kRayStart), Vector3(0.0f, 0.0f, 1.0f)};
   }
   if (!root.worldCamera) return std::nullopt;
   return root.worldCamera.screenPointToRay(screenPoint);

@@ -14,7 +14,7 @@ namespace RectTransformUtility {
 
 // The ray through a screen point into the canvas's space: straight into the screen for screen-space
 // canvases, the camera's ray for world-space ones (none without a camera).
-std::optional<ScreenRay> ScreenPointToRay(const Canvas& canvas, Vector2 screenPoint);
+std::optional<Ray> ScreenPointToRay(const Canvas& canvas, Vector2 screenPoint);
 // Where the ray through the screen point meets the element's plane, in the element's own space.
 std::optional<Vector2> ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint);
 bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint);

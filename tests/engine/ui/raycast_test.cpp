@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/camera.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "tests/engine/ui/ui_test_support.h"
@@ -92,7 +93,7 @@ TEST_F(RaycastTest, OverlayIsAboveAWorldCanvas) {
   auto& world = MakeCanvas("World", 100);
   world.renderMode = RenderMode::WorldSpace;
   // A camera looking down +z from z = -10 with one world unit per pixel.
-  world.worldCamera.screenPointToRay = [](Vector2 point) { return ScreenRay{{point, -10.0f}, {0, 0, 1}}; };
+  world.worldCamera.screenPointToRay = [](Vector2 point) { return Ray{{point, -10.0f}, {0, 0, 1}}; };
   auto& rect = world.GetRectTransform();
   rect.SetSizeDelta({100, 100});
   world.Transform().SetPosition({420, 300, 5});
@@ -107,6 +108,27 @@ TEST_F(RaycastTest, OverlayIsAboveAWorldCanvas) {
 
   world.worldCamera = {};
   EXPECT_THAT(TopNames({440, 300}), ElementsAre("Front", "Back")) << "no camera: the world canvas cannot be hit";
+}
+
+TEST_F(RaycastTest, WorldCanvasIsHitThroughACamera) {
+  front->GameObject().SetActive(false);
+  back->GameObject().SetActive(false);
+  auto& eye = SceneObject::Create("Camera");
+  eye.Transform().SetPosition({0, 0, -10});
+  auto& camera = eye.AddComponent<Camera>();
+  auto& world = MakeCanvas("World");
+  world.renderMode = RenderMode::WorldSpace;
+  world.worldCamera = CanvasCamera::From(camera);
+  world.GetRectTransform().SetSizeDelta({2, 2});
+  world.Transform().SetPosition({0, 0, 0});
+  world.Transform().SetLocalScale({1, 1, 1});
+  MakeElement(world, "Sign", {0, 0}, {2, 2});
+
+  EXPECT_THAT(TopNames(ScreenCenter({0, 0})), ElementsAre("Sign"));
+  EXPECT_THAT(TopNames({5, 5}), IsEmpty()) << "the corner of the screen looks past the sign";
+  Destroy(eye);
+  Frame();
+  EXPECT_THAT(TopNames(ScreenCenter({0, 0})), IsEmpty()) << "no camera, no hits";
 }
 
 TEST_F(RaycastTest, PointerOverInterfaceIsKnownAfterTheFrame) {
