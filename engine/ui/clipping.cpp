@@ -23,10 +23,10 @@ void ForEachClipper(const SceneObject& object, F&& visit) {
 }
 }  // namespace
 
-bool AllowsScreenPoint(const SceneObject& object, Vector2 screenPoint) {
+bool AllowsScreenPoint(const SceneObject& object, Vector2 screenPoint, bool posesCurrent) {
   bool allowed = true;
   ForEachClipper(object, [&](const IClipper& clipper) {
-    allowed = RectTransformUtility::RectangleContainsScreenPoint(clipper.ClipRectTransform(), screenPoint);
+    allowed = RectTransformUtility::RectangleContainsScreenPoint(clipper.ClipRectTransform(), screenPoint, posesCurrent);
     return allowed;
   });
   return allowed;

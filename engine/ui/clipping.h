@@ -21,7 +21,7 @@ class IClipper {
 
 namespace Clipping {
 // Whether every clipper above the object lets the screen point through.
-bool AllowsScreenPoint(const SceneObject& object, Vector2 screenPoint);
+bool AllowsScreenPoint(const SceneObject& object, Vector2 screenPoint, bool posesCurrent = false);
 // The intersection of the clippers' rectangles above the object, in the root canvas's own space;
 // none when nothing clips it. An empty intersection has zero size.
 std::optional<Rect> ClipRect(const SceneObject& object);

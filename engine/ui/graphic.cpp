@@ -11,17 +11,22 @@
 
 namespace Engine {
 
-RectTransform& Graphic::GetRectTransform() const { return EnsureRectTransform(GameObject()); }
+RectTransform& Graphic::GetRectTransform() const {
+  if (auto* rect = rect_.Get()) return *rect;
+  auto& rect = EnsureRectTransform(GameObject());
+  rect_ = &rect;
+  return rect;
+}
 
 Canvas* Graphic::GetCanvas() const { return Canvas::Of(GameObject()); }
 
 void Graphic::Awake() { EnsureRectTransform(GameObject()); }
 
-bool Graphic::Raycast(Vector2 screenPoint) const {
+bool Graphic::Raycast(Vector2 screenPoint, bool posesCurrent) const {
   if (!IsActiveAndEnabled() || !raycastTarget || GetCanvas() == nullptr) return false;
-  if (!RectTransformUtility::RectangleContainsScreenPoint(GetRectTransform(), screenPoint)) return false;
+  if (!RectTransformUtility::RectangleContainsScreenPoint(GetRectTransform(), screenPoint, posesCurrent)) return false;
   if (!CanvasGroup::AllowsRaycasts(GameObject())) return false;
-  return Clipping::AllowsScreenPoint(GameObject(), screenPoint);
+  return Clipping::AllowsScreenPoint(GameObject(), screenPoint, posesCurrent);
 }
 
 void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha) {

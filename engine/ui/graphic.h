@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/ref.h"
 #include "engine/math/color.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/ui_mesh.h"
@@ -41,7 +42,9 @@ class Graphic : public Behaviour {
   // Whether a pointer at the screen point hits this graphic: it is active and enabled, a raycast
   // target, inside its rectangle, inside every clipping mask above it, and no canvas group above it
   // blocks raycasts.
-  virtual bool Raycast(Vector2 screenPoint) const;
+  bool Raycast(Vector2 screenPoint) const { return Raycast(screenPoint, false); }
+  // The same when the caller has brought the canvas's poses up to date just before.
+  virtual bool Raycast(Vector2 screenPoint, bool posesCurrent) const;
 
   // The tint (the renderer's colour, multiplied with `color`) moves to the target over the duration;
   // 0 sets it at once.
@@ -58,7 +61,14 @@ class Graphic : public Behaviour {
 
  protected:
   Graphic() = default;
-  Graphic(const Graphic& other) = default;
+  // The copy finds its own rectangle again.
+  Graphic(const Graphic& other)
+      : Behaviour(other),
+        color(other.color),
+        material(other.material),
+        raycastTarget(other.raycastTarget),
+        tint_(other.tint_),
+        fade_(other.fade_) {}
   void Awake() override;
   void Update() override;
   // Default: one quad over the rectangle in `color`.
@@ -74,6 +84,7 @@ class Graphic : public Behaviour {
   };
   Color tint_ = Color::White();
   std::optional<Fade> fade_;
+  mutable Ref<RectTransform> rect_;
 };
 
 }  // namespace Engine

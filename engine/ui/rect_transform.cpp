@@ -56,7 +56,11 @@ void RectTransform::Stretch() {
 
 RectTransform* RectTransform::ParentRect() const {
   auto* parent = Transform().Parent();
-  return parent == nullptr ? nullptr : parent->GameObject().GetComponent<RectTransform>();
+  if (parent == nullptr) return nullptr;
+  if (auto* cached = parentCache_.Get(); cached != nullptr && &cached->Transform() == parent) return cached;
+  auto* found = parent->GameObject().GetComponent<RectTransform>();
+  parentCache_ = found;
+  return found;
 }
 
 Engine::Rect RectTransform::Rect() const {

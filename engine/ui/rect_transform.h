@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/core/ref.h"
 #include "engine/math/rect.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
@@ -23,7 +24,13 @@ enum class RectEdge { Left, Right, Bottom, Top };
 class RectTransform : public Component {
  public:
   RectTransform() = default;
-  RectTransform(const RectTransform& other) = default;
+  RectTransform(const RectTransform& other)
+      : Component(other),
+        anchorMin_(other.anchorMin_),
+        anchorMax_(other.anchorMax_),
+        pivot_(other.pivot_),
+        anchoredPosition_(other.anchoredPosition_),
+        sizeDelta_(other.sizeDelta_) {}
 
   Vector2 AnchorMin() const { return anchorMin_; }
   void SetAnchorMin(Vector2 value);
@@ -65,6 +72,10 @@ class RectTransform : public Component {
 
  private:
   void Apply() const;
+
+  // The parent's rectangle is asked for on every read; remembering it saves a component search.
+  // The Ref goes empty with the component, and a reparent is caught by comparing its transform.
+  mutable Ref<RectTransform> parentCache_;
 
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};

@@ -23,12 +23,13 @@ std::optional<Ray> ScreenPointToRay(const Canvas& canvas, Vector2 screenPoint) {
   return root.worldCamera.screenPointToRay(screenPoint);
 }
 
-std::optional<Vector2> ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint) {
+std::optional<Vector2> ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
+                                                          bool posesCurrent) {
   auto* canvas = Canvas::Of(rect.GameObject());
   if (canvas == nullptr) return std::nullopt;
   auto ray = ScreenPointToRay(*canvas, screenPoint);
   if (!ray) return std::nullopt;
-  rect.ApplyUpwards();
+  if (!posesCurrent) rect.ApplyUpwards();
   const auto& transform = rect.Transform();
   const Vector3 planePoint = transform.Position();
   const Vector3 normal = transform.Rotation() * Vector3(0.0f, 0.0f, -1.0f);
@@ -40,8 +41,8 @@ std::optional<Vector2> ScreenPointToLocalPointInRectangle(const RectTransform& r
   return Vector2(local.x, local.y);
 }
 
-bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint) {
-  auto local = ScreenPointToLocalPointInRectangle(rect, screenPoint);
+bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint, bool posesCurrent) {
+  auto local = ScreenPointToLocalPointInRectangle(rect, screenPoint, posesCurrent);
   return local && rect.Rect().Contains(*local);
 }
 

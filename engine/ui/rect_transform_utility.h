@@ -16,8 +16,10 @@ namespace RectTransformUtility {
 // canvases, the camera's ray for world-space ones (none without a camera).
 std::optional<Ray> ScreenPointToRay(const Canvas& canvas, Vector2 screenPoint);
 // Where the ray through the screen point meets the element's plane, in the element's own space.
-std::optional<Vector2> ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint);
-bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint);
+// Poses are brought up to date first unless the caller has just done that for the whole canvas.
+std::optional<Vector2> ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
+                                                          bool posesCurrent = false);
+bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint, bool posesCurrent = false);
 // The screen point of a world position on the element's canvas.
 std::optional<Vector2> WorldToScreenPoint(const Canvas& canvas, Vector3 worldPosition);
 

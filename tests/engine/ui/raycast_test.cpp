@@ -89,6 +89,20 @@ TEST_F(RaycastTest, HigherSortingOrderCanvasWinsWhateverItsCreationOrder) {
   EXPECT_THAT(TopNames(ScreenCenter({50, 0})), ElementsAre("Front", "Back", "Dialog"));
 }
 
+TEST_F(RaycastTest, NestedCanvasWithOverrideSortingIsAnsweredOnce) {
+  auto& nestedObject = SceneObject::Create("Nested");
+  nestedObject.Transform().SetParent(&canvas->Transform(), false);
+  EnsureRectTransform(nestedObject).Stretch();
+  auto& nested = nestedObject.AddComponent<Canvas>();
+  nested.overrideSorting = true;
+  nested.sortingOrder = 3;
+  nestedObject.AddComponent<GraphicRaycaster>();
+  nestedObject.Transform().SetAsFirstSibling();
+  MakeElement(nested, "Tooltip", {50, 0}, {20, 20});
+  EXPECT_THAT(TopNames(ScreenCenter({50, 0})), ElementsAre("Tooltip", "Front", "Back"))
+      << "drawn first in the hierarchy, but its own order puts it on top; no hit is reported twice";
+}
+
 TEST_F(RaycastTest, OverlayIsAboveAWorldCanvas) {
   auto& world = MakeCanvas("World", 100);
   world.renderMode = RenderMode::WorldSpace;
