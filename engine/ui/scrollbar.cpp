@@ -49,7 +49,8 @@ void Scrollbar::OnBeginDrag(PointerEventData& eventData) {
   offset_ = Vector2(0.0f);
   auto* handle = handleRect.Get();
   if (handle == nullptr || !IsInteractable()) return;
-  if (auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(*handle, eventData.position)) {
+  // Where the press was, not where the drag began: the drag starts a few pixels later.
+  if (auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(*handle, eventData.pressPosition)) {
     if (handle->Rect().Contains(*local)) offset_ = *local - handle->Rect().Center();
   }
 }

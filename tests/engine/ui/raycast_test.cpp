@@ -2,6 +2,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/mask.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "tests/engine/ui/ui_test_support.h"
 
@@ -78,6 +79,23 @@ TEST_F(RaycastTest, MaskedOutAreaIsNotHit) {
   ASSERT_TRUE(clip.has_value());
   EXPECT_FLOAT_EQ(clip->XMin(), -50);
   EXPECT_FLOAT_EQ(clip->XMax(), 50);
+}
+
+TEST_F(RaycastTest, MaskClipsOnlyWithItsGraphic) {
+  auto& holder = SceneObject::Create("Holder");
+  holder.Transform().SetParent(&canvas->Transform(), false);
+  EnsureRectTransform(holder).SetSizeDelta({100, 100});
+  auto& mask = holder.AddComponent<Mask>();
+  auto& item = MakeElement(mask, "Item", {0, 0}, {300, 20});
+  EXPECT_THAT(TopNames(ScreenCenter({-80, 0})), ElementsAre("Item", "Back")) << "a mask without a graphic clips nothing";
+
+  auto& shape = holder.AddComponent<Panel>();
+  shape.raycastTarget = false;
+  EXPECT_THAT(TopNames(ScreenCenter({-80, 0})), ElementsAre("Back"));
+  EXPECT_THAT(TopNames(ScreenCenter({-40, 0})), ElementsAre("Item", "Back"));
+  mask.SetEnabled(false);
+  EXPECT_THAT(TopNames(ScreenCenter({-80, 0})), ElementsAre("Item", "Back"));
+  (void)item;
 }
 
 TEST_F(RaycastTest, HigherSortingOrderCanvasWinsWhateverItsCreationOrder) {

@@ -129,6 +129,37 @@ TEST_F(ScrollRectTest, NormalizedPositionAndScrollbar) {
   EXPECT_FLOAT_EQ(handle.GetRectTransform().GetWorldCorners()[2].y, 400) << "handle at the top of its track";
 }
 
+TEST_F(ScrollRectTest, DraggingTheScrollbarHandleScrolls) {
+  auto& track = MakeElement<Image>(canvas, "Scrollbar", {150, 0}, {20, 200});
+  auto& handle = MakeElement<Image>(track, "Handle", {0, 0}, {0, 0});
+  auto& bar = track.GameObject().AddComponent<Scrollbar>();
+  bar.handleRect = &handle.GetRectTransform();
+  bar.direction = Scrollbar::Direction::BottomToTop;
+  scroll->SetVerticalScrollbar(&bar);
+  scroll->SetVerticalNormalizedPosition(1);
+  Frames(1);
+  // The handle covers the top fifth of the track: 60 to 100 above the centre. Grab its middle and
+  // pull it down by half the track's travel of 160.
+  Drag(ScreenCenter({150, 80}), ScreenCenter({150, 0}), 4);
+  EXPECT_NEAR(bar.Value(), 0.5f, 1e-4f);
+  EXPECT_NEAR(Y(), 400, 0.01f);
+  // Grabbed near its lower edge and pulled down by 40: the handle keeps where it was held.
+  Drag(ScreenCenter({150, -15}), ScreenCenter({150, -55}), 4);
+  EXPECT_NEAR(bar.Value(), 0.25f, 1e-4f);
+}
+
+TEST_F(ScrollRectTest, CloneScrollsItsOwnContent) {
+  auto& copy = Instantiate(scroll->GameObject(), &canvas.Transform());
+  auto* copied = copy.GetComponent<ScrollRect>();
+  ASSERT_NE(copied, nullptr);
+  ASSERT_NE(copied->content.Get(), nullptr);
+  EXPECT_NE(copied->content.Get(), content);
+  EXPECT_EQ(&copied->content->GameObject().Transform().Parent()->GameObject(), &copy);
+  copied->SetVerticalNormalizedPosition(0);
+  EXPECT_FLOAT_EQ(copied->content->AnchoredPosition().y, 800);
+  EXPECT_FLOAT_EQ(Y(), 0) << "the original stays";
+}
+
 TEST_F(ScrollRectTest, WheelScrollsBySensitivity) {
   scroll->scrollSensitivity = 10;
   Frame([] {
