@@ -6,6 +6,7 @@
 #include "engine/input/screen.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_functions.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
 
@@ -99,6 +100,24 @@ void Canvas::ForceUpdateCanvases() {
   for (auto* canvas : FindObjectsOfType<Canvas>()) {
     if (canvas->IsActiveAndEnabled() && canvas->IsRootCanvas()) canvas->UpdateCanvas();
   }
+}
+
+namespace {
+void CollectDrawn(const SceneObject& object, const Canvas& owner, std::vector<Graphic*>& out) {
+  if (!object.ActiveInHierarchy()) return;
+  if (auto* canvas = object.GetComponent<Canvas>(); canvas != nullptr && canvas != &owner && canvas->Enabled()) return;
+  for (auto* graphic : object.GetComponents<Graphic>()) {
+    if (graphic->IsActiveAndEnabled()) out.push_back(graphic);
+  }
+  const auto& transform = object.Transform();
+  for (std::size_t i = 0; i < transform.ChildCount(); ++i) CollectDrawn(transform.GetChild(i).GameObject(), owner, out);
+}
+}  // namespace
+
+std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
+  std::vector<Graphic*> graphics;
+  CollectDrawn(GameObject(), *this, graphics);
+  return graphics;
 }
 
 void Canvas::Awake() { EnsureRectTransform(GameObject()); }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "engine/math/vector.h"
 #include "engine/render/ray.h"
@@ -10,6 +11,7 @@
 namespace Engine {
 
 class Camera;
+class Graphic;
 class RectTransform;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
@@ -64,6 +66,10 @@ class Canvas : public Behaviour {
   void UpdateCanvas();
   // UpdateCanvas on every enabled root canvas, now.
   static void ForceUpdateCanvases();
+
+  // The active graphics this canvas draws, in draw order (later ones over earlier ones). Nested
+  // canvases draw their own and are left out.
+  std::vector<Graphic*> GraphicsInDrawOrder() const;
 
   // The canvas the object belongs to: the nearest enabled one on it or above it.
   static Canvas* Of(const SceneObject& object);

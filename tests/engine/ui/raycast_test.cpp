@@ -119,6 +119,9 @@ TEST_F(RaycastTest, NestedCanvasWithOverrideSortingIsAnsweredOnce) {
   MakeElement(nested, "Tooltip", {50, 0}, {20, 20});
   EXPECT_THAT(TopNames(ScreenCenter({50, 0})), ElementsAre("Tooltip", "Front", "Back"))
       << "drawn first in the hierarchy, but its own order puts it on top; no hit is reported twice";
+  ASSERT_EQ(canvas->GraphicsInDrawOrder().size(), 2u) << "the nested canvas draws its own";
+  EXPECT_EQ(canvas->GraphicsInDrawOrder()[1], front);
+  EXPECT_EQ(nested.GraphicsInDrawOrder().size(), 1u);
 }
 
 TEST_F(RaycastTest, OverlayIsAboveAWorldCanvas) {
