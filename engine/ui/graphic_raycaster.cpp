@@ -16,27 +16,7 @@ namespace Engine {
 namespace {
 // Overlays are drawn after every camera, so they are asked first and win.
 constexpr int kOverlayPriority = 1000;
-
-void CollectGraphics(const SceneObject& object, const GraphicRaycaster& owner, bool isRoot,
-                     std::vector<Graphic*>& out) {
-  if (!object.ActiveInHierarchy()) return;
-  if (!isRoot && object.GetComponent<Canvas>() != nullptr) {
-    auto* nested = object.GetComponent<GraphicRaycaster>();
-    if (nested != nullptr && nested != &owner && nested->IsActiveAndEnabled()) return;
-  }
-  for (auto* graphic : object.GetComponents<Graphic>()) out.push_back(graphic);
-  const auto& transform = object.Transform();
-  for (std::size_t i = 0; i < transform.ChildCount(); ++i) {
-    CollectGraphics(transform.GetChild(i).GameObject(), owner, false, out);
-  }
-}
 }  // namespace
-
-std::vector<Graphic*> GraphicRaycaster::GraphicsInDrawOrder() const {
-  std::vector<Graphic*> graphics;
-  CollectGraphics(GameObject(), *this, true, graphics);
-  return graphics;
-}
 
 int GraphicRaycaster::SortOrderPriority() const {
   auto* canvas = Canvas::Of(GameObject());

@@ -18,9 +18,6 @@ class GraphicRaycaster : public BaseRaycaster {
   void Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) override;
   int SortOrderPriority() const override;
   int RenderOrderPriority() const override;
-
-  // The canvas's graphics in draw order (later ones are drawn over earlier ones).
-  std::vector<Graphic*> GraphicsInDrawOrder() const;
 };
 
 }  // namespace Engine
