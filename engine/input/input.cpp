@@ -37,6 +37,8 @@ bool Input::GetMouseButtonDown(int button) { return ValidButton(button) && Curre
 bool Input::GetMouseButtonUp(int button) { return ValidButton(button) && Current().mouseUp[button]; }
 
 Vector3 Input::MousePosition() { return {Current().mouse, 0.0f}; }
+Vector2 Input::MouseScrollDelta() { return Current().scroll; }
+const std::string& Input::InputString() { return Current().typed; }
 
 int Input::TouchCount() { return static_cast<int>(Current().touches.size()); }
 
@@ -57,6 +59,8 @@ void Input::BeginFrame() {
   state.up.reset();
   state.mouseDown.reset();
   state.mouseUp.reset();
+  state.scroll = {};
+  state.typed.clear();
   std::erase_if(state.touches, [](const Touch& touch) {
     return touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
   });
@@ -99,6 +103,10 @@ void Input::ReleaseMouse(int button) {
   state.mouseHeld.reset(button);
   state.mouseUp.set(button);
 }
+
+void Input::ScrollMouse(Vector2 delta) { Current().scroll += delta; }
+
+void Input::TypeText(std::string_view text) { Current().typed += text; }
 
 Touch* Input::FindTouch(int fingerId) {
   auto& touches = Current().touches;

@@ -3,6 +3,8 @@
 #include <array>
 #include <bitset>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/input/key_code.h"
@@ -42,6 +44,10 @@ class Input {
   static bool GetMouseButtonUp(int button);
   // Screen pixels, origin bottom left; z is always 0.
   static Vector3 MousePosition();
+  // Wheel movement this frame; y positive scrolls up.
+  static Vector2 MouseScrollDelta();
+  // Text typed this frame, UTF-8; a backspace is '\b', enter '\n'.
+  static const std::string& InputString();
 
   static int TouchCount();
   // The touch at index (0 to TouchCount() - 1), in the order the fingers went down. An index out of
@@ -56,6 +62,8 @@ class Input {
   static void MoveMouse(Vector2 position);
   static void PressMouse(int button);
   static void ReleaseMouse(int button);
+  static void ScrollMouse(Vector2 delta);
+  static void TypeText(std::string_view text);
   // A finger that is already down begins again only after it ended; a second begin is a move.
   static void TouchBegan(int fingerId, Vector2 position);
   static void TouchMoved(int fingerId, Vector2 position);
@@ -72,6 +80,8 @@ class Input {
     std::bitset<kKeys> held, down, up;
     std::bitset<kMouseButtons> mouseHeld, mouseDown, mouseUp;
     Vector2 mouse{};
+    Vector2 scroll{};
+    std::string typed;
     std::vector<Touch> touches;
   };
   static State& Current();

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/ref.h"
+#include "engine/math/color.h"
+#include "engine/scene/behaviour.h"
+#include "engine/ui/ui_mesh.h"
+
+namespace Engine {
+
+class Canvas;
+class RectTransform;
+struct TextureImage;
+
+// What the renderer needs to draw one graphic: its triangles in the element's space, the colour
+// they are multiplied with, the canvas groups' alpha, the clipping rectangle in the root canvas's
+// space, and the material and texture.
+struct CanvasRendererData {
+  UiMesh mesh;
+  Color tint = Color::White();
+  float alpha = 1.0f;
+  std::optional<Rect> clipRect;
+  std::string material;
+  std::shared_ptr<const TextureImage> texture;
+};
+
+// Something drawn on a canvas. It can be hit by pointers where raycastTarget is set, and it fades
+// its tint for selectable transitions.
+class Graphic : public Behaviour {
+ public:
+  Color color = Color::White();
+  // The material's resource name; empty draws with the default interface material.
+  std::string material;
+  bool raycastTarget = true;
+
+  RectTransform& GetRectTransform() const;
+  Canvas* GetCanvas() const;
+
+  // Whether a pointer at the screen point hits this graphic: it is active and enabled, a raycast
+  // target, inside its rectangle, inside every clipping mask above it, and no canvas group above it
+  // blocks raycasts.
+  bool Raycast(Vector2 screenPoint) const { return Raycast(screenPoint, false); }
+  // The same when the caller has brought the canvas's poses up to date just before.
+  virtual bool Raycast(Vector2 screenPoint, bool posesCurrent) const;
+
+  // The tint (the renderer's colour, multiplied with `color`) moves to the target over the duration;
+  // 0 sets it at once.
+  void CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha);
+  void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
+  Color RendererColor() const { return tint_; }
+
+  virtual void SetNativeSize() {}
+  virtual std::shared_ptr<const TextureImage> MainTexture() const { return nullptr; }
+
+  // Rebuilds the mesh and gathers what the renderer draws.
+  CanvasRendererData BuildRendererData() const;
+  UiMesh BuildMesh() const;
+
+ protected:
+  Graphic() = default;
+  // The copy finds its own rectangle again.
+  Graphic(const Graphic& other)
+      : Behaviour(other),
+        color(other.color),
+        material(other.material),
+        raycastTarget(other.raycastTarget),
+        tint_(other.tint_),
+        fade_(other.fade_) {}
+  void Awake() override;
+  void Update() override;
+  // Default: one quad over the rectangle in `color`.
+  virtual void OnPopulateMesh(UiMesh& mesh) const;
+
+ private:
+  struct Fade {
+    Color from;
+    Color to;
+    float duration = 0.0f;
+    float elapsed = 0.0f;
+    bool ignoreTimeScale = false;
+  };
+  Color tint_ = Color::White();
+  std::optional<Fade> fade_;
+  mutable Ref<RectTransform> rect_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/text/text_layout.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout_interfaces.h"
+#include "engine/ui/sprite.h"
+
+namespace Engine {
+
+class SpriteAtlas;
+
+// The pictures a text shows for "<sprite=N>": sprite N of the list.
+struct TextSpriteAsset {
+  std::string name;
+  std::vector<std::shared_ptr<const Sprite>> sprites;
+
+  // The atlas's sprites in its order.
+  static std::shared_ptr<const TextSpriteAsset> FromAtlas(const SpriteAtlas& atlas);
+};
+
+// Text laid out in the element's rectangle. The layout is kept until the text, its settings, the
+// colour or the rectangle's size change. The graphic's colour is the text's base colour; rich-text
+// colours replace it per character.
+class Text : public Graphic, public ILayoutElement {
+ public:
+  Text();
+
+  const std::string& GetText() const { return text_; }
+  void SetText(std::string text) { text_ = std::move(text); }
+  TextSettings& Settings() { return settings_; }
+  const TextSettings& Settings() const { return settings_; }
+  std::shared_ptr<const TextSpriteAsset> spriteAsset;
+
+  const TextLayoutResult& Layout() const;
+  // The laid-out characters: per-character quads and vertex colours.
+  std::span<const LaidOutCharacter> Characters() const { return Layout().characters; }
+
+  // The unwrapped width of the longest line.
+  float PreferredWidth() const override;
+  // The height of the text wrapped at the rectangle's current width.
+  float PreferredHeight() const override;
+  float MinWidth() const override { return 0.0f; }
+  float MinHeight() const override { return 0.0f; }
+
+ protected:
+  void OnPopulateMesh(UiMesh& mesh) const override;
+
+ private:
+  struct Key {
+    std::string text;
+    TextSettings settings;
+    Vector2 size{0.0f};
+  };
+  const TextLayoutResult& LayoutFor(Vector2 size, bool wrapOnly, Key& key, TextLayoutResult& result) const;
+  TextSettings Effective() const;
+
+  std::string text_;
+  TextSettings settings_;
+  mutable Key key_;
+  mutable TextLayoutResult layout_;
+  mutable bool hasLayout_ = false;
+  mutable Key preferredKey_;
+  mutable TextLayoutResult preferredLayout_;
+  mutable bool hasPreferred_ = false;
+};
+
+}  // namespace Engine

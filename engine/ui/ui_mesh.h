@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/color.h"
+#include "engine/math/rect.h"
+#include "engine/math/vector.h"
+
+namespace Engine {
+
+struct UiVertex {
+  Vector3 position{0.0f};  // in the element's own space (pivot at the origin)
+  Color color;
+  Vector2 uv{0.0f};
+};
+
+// Triangles a graphic hands to the renderer, in the element's own space.
+struct UiMesh {
+  std::vector<UiVertex> vertices;
+  std::vector<std::uint32_t> indices;
+
+  void Clear() {
+    vertices.clear();
+    indices.clear();
+  }
+  // Corners bottom-left, top-left, top-right, bottom-right, as two triangles.
+  void AddQuad(const Rect& position, const Rect& uv, Color color);
+  void AddQuad(const UiVertex (&corners)[4]);
+  void AddTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& c);
+};
+
+}  // namespace Engine
