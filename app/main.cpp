@@ -17,6 +17,7 @@
 #include "engine/window/main_loop.h"
 #include "engine/window/window.h"
 #include "framework/core/initialization/framework_hooks.h"
+#include "platform/desktop/desktop_plugins.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ int Run(const RopeDuel::CommandLine& options) {
   {
     Engine::World world;
     AttachRenderer(window.get());
+    Platform::RegisterDesktopPlugins();
     Velmora::InstallFrameworkHooks(world);
     RopeDuel::RegisterScenes();
 
@@ -58,6 +60,7 @@ int Run(const RopeDuel::CommandLine& options) {
     world.Start();
     Engine::RunMainLoop(world, window.get(), options.frames);
     world.Shutdown();
+    Platform::ResetDesktopPlugins();
     Engine::Renderer::SetBackend(nullptr);
   }
   Engine::AudioSystem::Instance().StopOutput();

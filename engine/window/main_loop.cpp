@@ -19,6 +19,7 @@ void ApplyWindowEvent(const WindowEvent& event) {
     case WindowEvent::Kind::Quit: Application::Quit(); break;
     case WindowEvent::Kind::KeyDown:
       if (event.key != KeyCode::None) Input::PressKey(event.key);
+      if (!event.text.empty()) Input::TypeText(event.text);
       break;
     case WindowEvent::Kind::KeyUp:
       if (event.key != KeyCode::None) Input::ReleaseKey(event.key);
@@ -32,6 +33,8 @@ void ApplyWindowEvent(const WindowEvent& event) {
       Input::MoveMouse(ToScreen(event.x, event.y));
       Input::ReleaseMouse(event.button);
       break;
+    case WindowEvent::Kind::Scroll: Input::ScrollMouse({event.x, event.y}); break;
+    case WindowEvent::Kind::Text: Input::TypeText(event.text); break;
     case WindowEvent::Kind::Resized: Screen::SetSize(event.width, event.height); break;
     case WindowEvent::Kind::FocusGained: Application::SetFocused(true); break;
     case WindowEvent::Kind::FocusLost: Application::SetFocused(false); break;

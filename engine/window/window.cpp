@@ -102,6 +102,8 @@ void Window::PollEvents(const std::function<void(const WindowEvent&)>& handler) 
         if (event.key.repeat) continue;
         out.kind = WindowEvent::Kind::KeyDown;
         out.key = TranslateKey(event.key.keysym.sym);
+        if (event.key.keysym.sym == SDLK_BACKSPACE) out.text = "\b";
+        if (event.key.keysym.sym == SDLK_RETURN) out.text = "\n";
         break;
       case SDL_KEYUP:
         out.kind = WindowEvent::Kind::KeyUp;
@@ -118,6 +120,15 @@ void Window::PollEvents(const std::function<void(const WindowEvent&)>& handler) 
         out.button = MouseButtonIndex(event.button.button);
         out.x = static_cast<float>(event.button.x);
         out.y = static_cast<float>(event.button.y);
+        break;
+      case SDL_MOUSEWHEEL:
+        out.kind = WindowEvent::Kind::Scroll;
+        out.x = static_cast<float>(event.wheel.x);
+        out.y = static_cast<float>(event.wheel.y);
+        break;
+      case SDL_TEXTINPUT:
+        out.kind = WindowEvent::Kind::Text;
+        out.text = event.text.text;
         break;
       case SDL_WINDOWEVENT:
         switch (event.window.event) {

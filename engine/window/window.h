@@ -14,12 +14,15 @@ namespace Engine {
 // What the window reports each frame, in the window's own terms; the frame loop turns these into
 // input state.
 struct WindowEvent {
-  enum class Kind { Quit, KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Resized, FocusGained, FocusLost, Hidden, Shown };
+  enum class Kind {
+    Quit, KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Scroll, Text, Resized, FocusGained, FocusLost, Hidden, Shown
+  };
   Kind kind = Kind::Quit;
   KeyCode key = KeyCode::None;  // keys the game does not read come as None
   int button = 0;       // 0 left, 1 middle, 2 right
   float x = 0, y = 0;   // pixels from the top-left corner
   int width = 0, height = 0;
+  std::string text;     // typed text (UTF-8) for Text events
 };
 
 // The game's one window with an OpenGL 3.3 core context. Opening fails (with a log line and no
