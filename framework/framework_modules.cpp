@@ -8,6 +8,7 @@
 #include "framework/core/loop_host/loop_host_module.h"
 #include "framework/core/metadata/metadata_module.h"
 #include "framework/core/services/services_module.h"
+#include "framework/localization/localization_module.h"
 
 namespace Velmora {
 
@@ -38,7 +39,8 @@ const ModuleRegistration kModules[] = {
     {"Velmora.Metadata", RegisterMetadataModule},
     // "Velmora.FilteredLoggerConfigurator": LoggerConfiguratorService (logger module) goes here.
     {"Velmora.Engine", RegisterLoopHostModule},
-    // "Velmora.Localization" and "Velmora.Assets": their services go here.
+    {Localization::kLocalizationModuleName, Localization::RegisterLocalizationModule},
+    // "Velmora.Assets": its service goes here.
     {"Velmora.Activity", RegisterActivityModule},
     {"Velmora.Input", Input::RegisterInputModule},
     // "Velmora.Consent", "Velmora.Firebase", "Velmora.Gaid", "Velmora.CrossPromo",
