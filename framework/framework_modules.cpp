@@ -9,6 +9,7 @@
 #include "framework/core/loop_host/loop_host_module.h"
 #include "framework/core/metadata/metadata_module.h"
 #include "framework/core/services/services_module.h"
+#include "framework/localization/localization_module.h"
 
 namespace Velmora {
 
@@ -39,7 +40,8 @@ const ModuleRegistration kModules[] = {
     {"Velmora.Metadata", RegisterMetadataModule},
     {kLoggerConfiguratorModuleName, RegisterLoggerConfiguratorModule},
     {"Velmora.Engine", RegisterLoopHostModule},
-    // "Velmora.Localization" and "Velmora.Assets": their services go here.
+    {Localization::kLocalizationModuleName, Localization::RegisterLocalizationModule},
+    // "Velmora.Assets": its service goes here.
     {"Velmora.Activity", RegisterActivityModule},
     {"Velmora.Input", Input::RegisterInputModule},
     // "Velmora.Consent", "Velmora.Firebase", "Velmora.Gaid", "Velmora.CrossPromo",
