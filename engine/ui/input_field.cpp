@@ -1,5 +1,7 @@
 #include "engine/ui/input_field.h"
 
+#include "engine/text/utf8.h"
+
 #include "engine/input/input.h"
 #include "engine/scene/event_system.h"
 #include "engine/scene/standalone_input_module.h"
@@ -30,24 +32,6 @@ char32_t NextCodePoint(std::string_view text, std::size_t& i) {
     value = (value << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
   }
   return value;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 int Utf16Units(char32_t c) { return c >= 0x10000 ? 2 : 1; }
@@ -83,7 +67,7 @@ std::string InputField::DisplayText() const {
   std::string masked;
   for (std::size_t i = 0; i < text_.size();) {
     NextCodePoint(text_, i);
-    AppendUtf8(masked, asteriskChar);
+    Utf8::Append(masked, asteriskChar);
   }
   return masked;
 }
@@ -96,7 +80,7 @@ void InputField::Set(const std::string& text, bool notify) {
     if (!Accepts(contentType, filtered, c)) continue;
     if (characterLimit > 0 && units + Utf16Units(c) > characterLimit) break;
     units += Utf16Units(c);
-    AppendUtf8(filtered, c);
+    Utf8::Append(filtered, c);
   }
   if (filtered == text_) return;
   text_ = std::move(filtered);
@@ -106,7 +90,7 @@ void InputField::Set(const std::string& text, bool notify) {
 void InputField::Append(char32_t c) {
   if (!Accepts(contentType, text_, c)) return;
   if (characterLimit > 0 && Utf16Length(text_) + Utf16Units(c) > characterLimit) return;
-  AppendUtf8(text_, c);
+  Utf8::Append(text_, c);
   onValueChanged.Raise(text_);
 }
 

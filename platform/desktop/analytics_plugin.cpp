@@ -7,6 +7,7 @@
 #include "engine/core/console.h"
 #include "platform/desktop/bundle_object.h"
 #include "platform/desktop/identifier_file.h"
+#include "platform/desktop/plugin_instance.h"
 #include "platform/desktop/record_keeper.h"
 #include "platform/native/native_class.h"
 #include "platform/native/native_listener.h"
@@ -64,22 +65,12 @@ class AnalyticsObject final : public NativeObject {
   NativeListenerHandle listener_;
 };
 
-struct PluginState {
-  std::mutex mutex;
-  std::shared_ptr<AnalyticsObject> instance;
-};
-
-PluginState& State() {
-  static PluginState state;
-  return state;
+PluginInstance<AnalyticsObject>& Instance() {
+  static PluginInstance<AnalyticsObject> instance;
+  return instance;
 }
 
-NativeValue GetInstance(const NativeArgs& args) {
-  NativeArgReader reader("getInstance", args, 0);
-  std::lock_guard lock(State().mutex);
-  if (!State().instance) State().instance = std::make_shared<AnalyticsObject>();
-  return NativeObjectPtr(State().instance);
-}
+NativeValue GetInstance(const NativeArgs& args) { return Instance().GetInstance(args); }
 
 NativeValue LogEvent(const NativeArgs& args) {
   if (args.size() == 2) {
@@ -128,8 +119,7 @@ void AnalyticsPlugin::Register() {
 
 void AnalyticsPlugin::Reset() {
   Keeper().Reset();
-  std::lock_guard lock(State().mutex);
-  State().instance.reset();
+  Instance().Release();
 }
 
 void AnalyticsPlugin::Flush() { Keeper().Flush(); }

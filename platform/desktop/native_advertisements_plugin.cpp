@@ -6,6 +6,7 @@
 #include "engine/core/app_paths.h"
 #include "engine/core/console.h"
 #include "platform/desktop/advertising_id_plugin.h"
+#include "platform/desktop/plugin_instance.h"
 #include "platform/desktop/plugin_worker.h"
 #include "platform/native/native_class.h"
 #include "platform/native/native_listener.h"
@@ -61,22 +62,12 @@ class AdvertisementsObject final : public NativeObject {
   PluginWorker worker_{"advertisements"};
 };
 
-struct PluginState {
-  std::mutex mutex;
-  std::shared_ptr<AdvertisementsObject> instance;
-};
-
-PluginState& State() {
-  static PluginState state;
-  return state;
+PluginInstance<AdvertisementsObject>& Instance() {
+  static PluginInstance<AdvertisementsObject> instance;
+  return instance;
 }
 
-NativeValue GetInstance(const NativeArgs& args) {
-  NativeArgReader reader("getInstance", args, 0);
-  std::lock_guard lock(State().mutex);
-  if (!State().instance) State().instance = std::make_shared<AdvertisementsObject>();
-  return NativeObjectPtr(State().instance);
-}
+NativeValue GetInstance(const NativeArgs& args) { return Instance().GetInstance(args); }
 
 }  // namespace
 
@@ -85,19 +76,12 @@ void NativeAdvertisementsPlugin::Register() {
 }
 
 void NativeAdvertisementsPlugin::Reset() {
-  std::shared_ptr<AdvertisementsObject> instance;
-  {
-    std::lock_guard lock(State().mutex);
-    instance = std::move(State().instance);
-  }
+  // Dropped here, outside the holder's lock.
+  auto instance = Instance().Release();
 }
 
 void NativeAdvertisementsPlugin::Flush() {
-  std::shared_ptr<AdvertisementsObject> instance;
-  {
-    std::lock_guard lock(State().mutex);
-    instance = State().instance;
-  }
+  auto instance = Instance().Current();
   if (instance) instance->Flush();
 }
 

@@ -14,6 +14,7 @@
 #include "engine/core/console.h"
 #include "engine/net/http_client.h"
 #include "platform/desktop/desktop_settings.h"
+#include "platform/desktop/plugin_instance.h"
 #include "platform/desktop/plugin_worker.h"
 #include "platform/native/native_class.h"
 #include "platform/native/native_listener.h"
@@ -220,22 +221,12 @@ class RemoteConfigObject final : public NativeObject {
   std::unique_ptr<Engine::HttpClient> http_;
 };
 
-struct PluginState {
-  std::mutex mutex;
-  std::shared_ptr<RemoteConfigObject> instance;
-};
-
-PluginState& State() {
-  static PluginState state;
-  return state;
+PluginInstance<RemoteConfigObject>& Instance() {
+  static PluginInstance<RemoteConfigObject> instance;
+  return instance;
 }
 
-NativeValue GetInstance(const NativeArgs& args) {
-  NativeArgReader reader("getInstance", args, 0);
-  std::lock_guard lock(State().mutex);
-  if (!State().instance) State().instance = std::make_shared<RemoteConfigObject>();
-  return NativeObjectPtr(State().instance);
-}
+NativeValue GetInstance(const NativeArgs& args) { return Instance().GetInstance(args); }
 
 }  // namespace
 
@@ -244,19 +235,12 @@ void RemoteConfigPlugin::Register() {
 }
 
 void RemoteConfigPlugin::Reset() {
-  std::shared_ptr<RemoteConfigObject> instance;
-  {
-    std::lock_guard lock(State().mutex);
-    instance = std::move(State().instance);
-  }
+  // Dropped here, outside the holder's lock.
+  auto instance = Instance().Release();
 }
 
 std::map<std::string, std::string> RemoteConfigPlugin::ActiveEntries() {
-  std::shared_ptr<RemoteConfigObject> instance;
-  {
-    std::lock_guard lock(State().mutex);
-    instance = State().instance;
-  }
+  auto instance = Instance().Current();
   return instance ? instance->Active() : std::map<std::string, std::string>{};
 }
 
