@@ -1,10 +1,10 @@
 #include "engine/text/rich_text.h"
 
-#include "engine/text/utf8.h"
-
 #include <charconv>
 #include <cmath>
 #include <optional>
+
+#include "engine/text/utf8.h"
 
 namespace Engine {
 

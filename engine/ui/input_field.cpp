@@ -1,10 +1,9 @@
 #include "engine/ui/input_field.h"
 
-#include "engine/text/utf8.h"
-
 #include "engine/input/input.h"
 #include "engine/scene/event_system.h"
 #include "engine/scene/standalone_input_module.h"
+#include "engine/text/utf8.h"
 
 namespace Engine {
 

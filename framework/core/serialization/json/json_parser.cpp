@@ -1,13 +1,12 @@
 #include "framework/core/serialization/json/json_parser.h"
 
-#include "engine/text/utf8.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "engine/text/utf8.h"
 #include "framework/core/log/log.h"
 #include "framework/core/serialization/json/invalid_json_format_exception.h"
 #include "framework/core/serialization/json/json_field_utility.h"
