@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "framework/assets/assets_module.h"
 #include "framework/core/activity/activity_service.h"
 #include "framework/core/core_module.h"
 #include "framework/core/input/input_service.h"
@@ -39,7 +40,8 @@ const ModuleRegistration kModules[] = {
     {"Velmora.Metadata", RegisterMetadataModule},
     {kLoggerConfiguratorModuleName, RegisterLoggerConfiguratorModule},
     {"Velmora.Engine", RegisterLoopHostModule},
-    // "Velmora.Localization" and "Velmora.Assets": their services go here.
+    // "Velmora.Localization": its services go here.
+    {Assets::kAssetsModuleName, Assets::RegisterAssetsModule},
     {"Velmora.Activity", RegisterActivityModule},
     {"Velmora.Input", Input::RegisterInputModule},
     // "Velmora.Consent", "Velmora.Firebase", "Velmora.Gaid", "Velmora.CrossPromo",
