@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "framework/assets/assets_module.h"
 #include "framework/core/activity/activity_service.h"
 #include "framework/core/core_module.h"
 #include "framework/core/input/input_service.h"
@@ -41,7 +42,7 @@ const ModuleRegistration kModules[] = {
     {kLoggerConfiguratorModuleName, RegisterLoggerConfiguratorModule},
     {"Velmora.Engine", RegisterLoopHostModule},
     {Localization::kLocalizationModuleName, Localization::RegisterLocalizationModule},
-    // "Velmora.Assets": its service goes here.
+    {Assets::kAssetsModuleName, Assets::RegisterAssetsModule},
     {"Velmora.Activity", RegisterActivityModule},
     {"Velmora.Input", Input::RegisterInputModule},
     // "Velmora.Consent", "Velmora.Firebase", "Velmora.Gaid", "Velmora.CrossPromo",
