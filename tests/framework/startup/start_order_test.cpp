@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,11 +32,11 @@ namespace {
 // elsewhere; the logger configurator, activity and input services are the real ones.
 using LocalizationDouble = AsyncDouble<struct LocalizationTag, Localization::ILocalizationService>;
 using AssetsDouble = AsyncDouble<struct AssetsTag, Assets::IAssetsService>;
-using ConsentDouble = AsyncDouble<struct ConsentTag, Privacy::IConsentService>;
+using ConsentDouble = ConsentServiceDouble<struct ConsentTag>;
 using FirebaseDouble = AsyncDouble<struct FirebaseTag, Firebase::IFirebaseService>;
 using AdvertisingIdDouble = AsyncDouble<struct AdvertisingIdTag, Privacy::IAdvertisingIdService>;
 using CrossPromoDouble = AsyncDouble<struct CrossPromoTag>;
-using AdvertisementsDouble = AsyncDouble<struct AdvertisementsTag, Privacy::IAdvertisementsService>;
+using AdvertisementsDouble = AdvertisementsServiceDouble<struct AdvertisementsTag>;
 using RemoteConfigDouble = AsyncDouble<struct RemoteConfigTag, Firebase::IFirebaseRemoteConfigService>;
 using CrashlyticsDouble = AsyncDouble<struct CrashlyticsTag, Firebase::IFirebaseCrashlyticsService>;
 
@@ -90,12 +91,12 @@ const std::vector<ModuleRegistration> kDoubles = {
 };
 
 // The framework's table in its real order: built modules with their own functions, the others
-// with doubles.
-std::vector<ModuleRegistration> GameModules() {
+// with doubles; `doubled` names built modules a test replaces by their double (to make one fail).
+std::vector<ModuleRegistration> GameModules(const std::set<std::string>& doubled = {}) {
   std::vector<ModuleRegistration> table;
   for (std::string_view name : FrameworkModuleOrder()) {
     auto real = std::find_if(FrameworkModules().begin(), FrameworkModules().end(), [&](const auto& m) { return m.name == name; });
-    if (real != FrameworkModules().end()) {
+    if (real != FrameworkModules().end() && !doubled.contains(std::string(name))) {
       table.push_back(*real);
       continue;
     }
@@ -124,8 +125,8 @@ const std::vector<std::string> kExpectedStartOrder = {
 
 class GameStartTest : public StartupTest {
  protected:
-  GameStartTest() {
-    auto table = GameModules();
+  explicit GameStartTest(const std::set<std::string>& doubled = {}) {
+    auto table = GameModules(doubled);
     registry_.RegisterModules(table);
     Core::InitializationSucceeded() += [this] { ++succeeded; };
     Core::InitializationFailed() += [this] { ++failed; };
@@ -153,7 +154,7 @@ TEST_F(GameStartTest, DefaultConfigurationStartsTheGameServicesInTheirOrderAndSu
   EXPECT_EQ(succeeded, 1);
   EXPECT_EQ(failed, 0);
   EXPECT_TRUE(logs_.Contains(Engine::LogKind::Info, "'Velmora.Core' initialization finished with success."));
-  EXPECT_TRUE(logs_.Contains(Engine::LogKind::Info, "Will initialize service asynchronously: IConsentService"));
+  EXPECT_TRUE(logs_.Contains(Engine::LogKind::Info, "Will initialize service asynchronously: IFirebaseService"));
   EXPECT_TRUE(logs_.Contains(Engine::LogKind::Info, "Will initialize service synchronously: IInputService"));
 }
 
@@ -175,7 +176,7 @@ TEST_F(GameStartTest, FacadePropertiesShowTheCreatedServicesAndTheAbsentOnesStay
   EXPECT_EQ(Core::Plugins(), nullptr);
   EXPECT_NE(Core::RemoteConfigHandler(), nullptr);
   EXPECT_EQ(Core::GetService<Input::IInputService>(), Core::Input());
-  EXPECT_EQ(Core::GetModule<Privacy::IConsentService>(), Core::GetService<ConsentDouble>());
+  EXPECT_EQ(Core::GetModule<Firebase::IFirebaseService>(), Core::GetService<FirebaseDouble>());
   EXPECT_NE(Engine::SceneObject::Find("Event System"), nullptr);
 }
 
@@ -227,34 +228,34 @@ TEST_F(GameStartTest, GetServiceIsNullBeforeStartAndFindsUninitialisedServicesDu
   Core::Initialize();
 
   ASSERT_NE(seen, nullptr);
-  EXPECT_EQ(seen, Core::GetService<ConsentDouble>());
+  EXPECT_EQ(seen, Core::GetService<Privacy::IConsentService>());
   EXPECT_TRUE(seen->IsInitialized());  // by now; it was not when it was handed out, as its place is later
 }
 
 TEST_F(GameStartTest, AnAsynchronousServiceHoldsStartUpUntilItReports) {
-  ServiceScript::Current().deferred.insert("Velmora.Consent.ConsentService");
+  ServiceScript::Current().deferred.insert("Velmora.Firebase.FirebaseService");
   Core::Initialize();
 
   EXPECT_TRUE(Core::IsInitializing());
   EXPECT_FALSE(Core::IsInitialized());
-  EXPECT_EQ(ServiceScript::Current().journal.back(), "init:Velmora.Consent.ConsentService");
-  EXPECT_FALSE(Core::GetService<Privacy::IConsentService>()->IsInitialized());
+  EXPECT_EQ(ServiceScript::Current().journal.back(), "init:Velmora.Firebase.FirebaseService");
+  EXPECT_FALSE(Core::GetService<Firebase::IFirebaseService>()->IsInitialized());
   world_.StepFrames(5, 0.02);
   EXPECT_TRUE(Core::IsInitializing());
   EXPECT_EQ(succeeded, 0);
 
-  ServiceScript::Current().Complete("Velmora.Consent.ConsentService", true);
+  ServiceScript::Current().Complete("Velmora.Firebase.FirebaseService", true);
   EXPECT_TRUE(Core::IsInitialized());
   EXPECT_EQ(ReportedOrder("Initialize service of type '"), kExpectedStartOrder);
   EXPECT_EQ(succeeded, 1);
 }
 
 TEST_F(GameStartTest, InitializeWhileInitialisedOrInitialisingNeverCallsBack) {
-  ServiceScript::Current().deferred.insert("Velmora.Consent.ConsentService");
+  ServiceScript::Current().deferred.insert("Velmora.Firebase.FirebaseService");
   int calls = 0;
   Core::Initialize([&](bool) { ++calls; });
   Core::Initialize([&](bool) { calls += 100; });
-  ServiceScript::Current().Complete("Velmora.Consent.ConsentService", true);
+  ServiceScript::Current().Complete("Velmora.Firebase.FirebaseService", true);
   Core::Initialize([&](bool) { calls += 100; });
   EXPECT_EQ(calls, 1);
 }
@@ -265,9 +266,14 @@ struct FailureCase {
   const char* ignored;
   bool succeeds;
   bool reachesLastService;
+  // A built module replaced by its double, so that it can be made to fail.
+  const char* doubled = "";
 };
 
-class StartFailureTest : public GameStartTest, public ::testing::WithParamInterface<FailureCase> {};
+class StartFailureTest : public GameStartTest, public ::testing::WithParamInterface<FailureCase> {
+ protected:
+  StartFailureTest() : GameStartTest({GetParam().doubled}) {}
+};
 
 TEST_P(StartFailureTest, FatalFailuresStopStartUpAndOthersAreStepped) {
   const FailureCase& c = GetParam();
@@ -295,14 +301,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"FatalModuleService", "Velmora.Firebase.FirebaseService", "", false, false},
         FailureCase{"FatalFacade", "Velmora.Localization.LocalizationService", "", false, false},
-        FailureCase{"NonFatalModuleService", "Velmora.Consent.ConsentService", "", true, true},
+        FailureCase{"NonFatalModuleService", "Velmora.Consent.ConsentService", "", true, true, "Velmora.Consent"},
         FailureCase{"NonFatalWithoutDeclaration", "Velmora.CrossPromo.CrossPromoService", "", true, true},
         FailureCase{"IgnoredFatalService", "Velmora.Firebase.FirebaseService", "\"Velmora.Firebase.FirebaseService\"", true, true},
         FailureCase{"IgnoringAnotherNameDoesNotHelp", "Velmora.Firebase.FirebaseService", "\"Velmora.Consent.ConsentService\"", false,
                     false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GameStartTest, ANonFatalFailureLeavesTheServiceReachableButUninitialised) {
+class DoubledConsentStartTest : public GameStartTest {
+ protected:
+  DoubledConsentStartTest() : GameStartTest({"Velmora.Consent"}) {}
+};
+
+TEST_F(DoubledConsentStartTest, ANonFatalFailureLeavesTheServiceReachableButUninitialised) {
   ServiceScript::Current().failing.insert("Velmora.Consent.ConsentService");
   Core::Initialize();
   ASSERT_TRUE(Core::IsInitialized());
