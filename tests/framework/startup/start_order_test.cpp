@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,11 +32,11 @@ namespace {
 // elsewhere; the logger configurator, activity and input services are the real ones.
 using LocalizationDouble = AsyncDouble<struct LocalizationTag, Localization::ILocalizationService>;
 using AssetsDouble = AsyncDouble<struct AssetsTag, Assets::IAssetsService>;
-using ConsentDouble = AsyncDouble<struct ConsentTag, Privacy::IConsentService>;
+using ConsentDouble = ConsentServiceDouble<struct ConsentTag>;
 using FirebaseDouble = AsyncDouble<struct FirebaseTag, Firebase::IFirebaseService>;
 using AdvertisingIdDouble = AsyncDouble<struct AdvertisingIdTag, Privacy::IAdvertisingIdService>;
 using CrossPromoDouble = AsyncDouble<struct CrossPromoTag>;
-using AdvertisementsDouble = AsyncDouble<struct AdvertisementsTag, Privacy::IAdvertisementsService>;
+using AdvertisementsDouble = AdvertisementsServiceDouble<struct AdvertisementsTag>;
 using RemoteConfigDouble = AsyncDouble<struct RemoteConfigTag, Firebase::IFirebaseRemoteConfigService>;
 using CrashlyticsDouble = AsyncDouble<struct CrashlyticsTag, Firebase::IFirebaseCrashlyticsService>;
 
@@ -90,12 +91,12 @@ const std::vector<ModuleRegistration> kDoubles = {
 };
 
 // The framework's table in its real order: built modules with their own functions, the others
-// with doubles.
-std::vector<ModuleRegistration> GameModules() {
+// with doubles; `doubled` names built modules a test replaces by their double (to make one fail).
+std::vector<ModuleRegistration> GameModules(const std::set<std::string>& doubled = {}) {
   std::vector<ModuleRegistration> table;
   for (std::string_view name : FrameworkModuleOrder()) {
     auto real = std::find_if(FrameworkModules().begin(), FrameworkModules().end(), [&](const auto& m) { return m.name == name; });
-    if (real != FrameworkModules().end()) {
+    if (real != FrameworkModules().end() && !doubled.contains(std::string(name))) {
       table.push_back(*real);
       continue;
     }
@@ -196,7 +197,7 @@ TEST_F(GameStartTest, DefaultConfigurationStartsTheGameServicesInTheirOrderAndSu
   EXPECT_EQ(succeeded, 1);
   EXPECT_EQ(failed, 0);
   EXPECT_TRUE(logs_.Contains(Engine::LogKind::Info, "'Velmora.Core' initialization finished with success."));
-  EXPECT_TRUE(logs_.Contains(Engine::LogKind::Info, "Will initialize service asynchronously: IConsentService"));
+  EXPECT_TRUE(logs_.Contains(Engine::LogKind::Info, "Will initialize service asynchronously: IFirebaseService"));
   EXPECT_TRUE(logs_.Contains(Engine::LogKind::Info, "Will initialize service synchronously: IInputService"));
 }
 
@@ -218,7 +219,7 @@ TEST_F(GameStartTest, FacadePropertiesShowTheCreatedServicesAndTheAbsentOnesStay
   EXPECT_EQ(Core::Plugins(), nullptr);
   EXPECT_NE(Core::RemoteConfigHandler(), nullptr);
   EXPECT_EQ(Core::GetService<Input::IInputService>(), Core::Input());
-  EXPECT_EQ(Core::GetModule<Privacy::IConsentService>(), Core::GetService<ConsentDouble>());
+  EXPECT_EQ(Core::GetModule<Firebase::IFirebaseService>(), Core::GetService<FirebaseDouble>());
   EXPECT_NE(Engine::SceneObject::Find("Event System"), nullptr);
 }
 
@@ -310,6 +311,8 @@ struct FailureCase {
   const char* ignored;
   bool succeeds;
   bool reachesLastService;
+  // A built module replaced by its double, so that it can be made to fail.
+  const char* doubled = "";
 };
 
 class StartFailureTest : public ProbedStartTest, public ::testing::WithParamInterface<FailureCase> {};
