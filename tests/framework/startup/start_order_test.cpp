@@ -34,7 +34,6 @@ using LocalizationDouble = AsyncDouble<struct LocalizationTag, Localization::ILo
 using AssetsDouble = AsyncDouble<struct AssetsTag, Assets::IAssetsService>;
 using ConsentDouble = ConsentServiceDouble<struct ConsentTag>;
 using FirebaseDouble = AsyncDouble<struct FirebaseTag, Firebase::IFirebaseService>;
-using AdvertisingIdDouble = AsyncDouble<struct AdvertisingIdTag, Privacy::IAdvertisingIdService>;
 using CrossPromoDouble = AsyncDouble<struct CrossPromoTag>;
 using AdvertisementsDouble = AdvertisementsServiceDouble<struct AdvertisementsTag>;
 using RemoteConfigDouble = AsyncDouble<struct RemoteConfigTag, Firebase::IFirebaseRemoteConfigService>;
@@ -58,9 +57,6 @@ void RegisterFirebaseDouble(TypeRegistry& r) {
   r.Add<FirebaseDouble>("Velmora.Firebase.FirebaseService").Base<Firebase::IFirebaseService>().Base<AsyncCoreService>()
       .Declare(RequiredServices{ServiceNames<Privacy::IConsentService>(r)});
 }
-void RegisterAdvertisingIdDouble(TypeRegistry& r) {
-  r.Add<AdvertisingIdDouble>("Velmora.Gaid.AndroidAdvertisingIdService").Base<Privacy::IAdvertisingIdService>().Base<AsyncCoreService>();
-}
 void RegisterCrossPromoDouble(TypeRegistry& r) {
   auto builder = r.Add<CrossPromoDouble>(CrossPromo::kCrossPromoServiceTypeName);
   builder.Base<AsyncCoreService>();
@@ -83,7 +79,6 @@ const std::vector<ModuleRegistration> kDoubles = {
     {"Velmora.Assets", RegisterAssetsDouble},
     {"Velmora.Consent", RegisterConsentDouble},
     {"Velmora.Firebase", RegisterFirebaseDouble},
-    {"Velmora.Gaid", RegisterAdvertisingIdDouble},
     {"Velmora.CrossPromo", RegisterCrossPromoDouble},
     {"Velmora.Advertisements", RegisterAdvertisementsDouble},
     {"Velmora.Firebase.RemoteConfig", RegisterRemoteConfigDouble},
@@ -91,12 +86,12 @@ const std::vector<ModuleRegistration> kDoubles = {
 };
 
 // The framework's table in its real order: built modules with their own functions, the others
-// with doubles; `doubled` names built modules a test replaces by their double (to make one fail).
-std::vector<ModuleRegistration> GameModules(const std::set<std::string>& doubled = {}) {
+// with doubles.
+std::vector<ModuleRegistration> GameModules() {
   std::vector<ModuleRegistration> table;
   for (std::string_view name : FrameworkModuleOrder()) {
     auto real = std::find_if(FrameworkModules().begin(), FrameworkModules().end(), [&](const auto& m) { return m.name == name; });
-    if (real != FrameworkModules().end() && !doubled.contains(std::string(name))) {
+    if (real != FrameworkModules().end()) {
       table.push_back(*real);
       continue;
     }
@@ -311,8 +306,6 @@ struct FailureCase {
   const char* ignored;
   bool succeeds;
   bool reachesLastService;
-  // A built module replaced by its double, so that it can be made to fail.
-  const char* doubled = "";
 };
 
 class StartFailureTest : public ProbedStartTest, public ::testing::WithParamInterface<FailureCase> {};
