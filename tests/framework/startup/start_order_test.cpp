@@ -33,6 +33,7 @@ using LocalizationDouble = AsyncDouble<struct LocalizationTag, Localization::ILo
 using AssetsDouble = AsyncDouble<struct AssetsTag, Assets::IAssetsService>;
 using ConsentDouble = AsyncDouble<struct ConsentTag, Privacy::IConsentService>;
 using FirebaseDouble = AsyncDouble<struct FirebaseTag, Firebase::IFirebaseService>;
+using AdvertisingIdDouble = AsyncDouble<struct AdvertisingIdTag, Privacy::IAdvertisingIdService>;
 using CrossPromoDouble = AsyncDouble<struct CrossPromoTag>;
 using AdvertisementsDouble = AsyncDouble<struct AdvertisementsTag, Privacy::IAdvertisementsService>;
 using RemoteConfigDouble = AsyncDouble<struct RemoteConfigTag, Firebase::IFirebaseRemoteConfigService>;
@@ -56,6 +57,9 @@ void RegisterFirebaseDouble(TypeRegistry& r) {
   r.Add<FirebaseDouble>("Velmora.Firebase.FirebaseService").Base<Firebase::IFirebaseService>().Base<AsyncCoreService>()
       .Declare(RequiredServices{ServiceNames<Privacy::IConsentService>(r)});
 }
+void RegisterAdvertisingIdDouble(TypeRegistry& r) {
+  r.Add<AdvertisingIdDouble>("Velmora.Gaid.AndroidAdvertisingIdService").Base<Privacy::IAdvertisingIdService>().Base<AsyncCoreService>();
+}
 void RegisterCrossPromoDouble(TypeRegistry& r) {
   auto builder = r.Add<CrossPromoDouble>(CrossPromo::kCrossPromoServiceTypeName);
   builder.Base<AsyncCoreService>();
@@ -78,6 +82,7 @@ const std::vector<ModuleRegistration> kDoubles = {
     {"Velmora.Assets", RegisterAssetsDouble},
     {"Velmora.Consent", RegisterConsentDouble},
     {"Velmora.Firebase", RegisterFirebaseDouble},
+    {"Velmora.Gaid", RegisterAdvertisingIdDouble},
     {"Velmora.CrossPromo", RegisterCrossPromoDouble},
     {"Velmora.Advertisements", RegisterAdvertisementsDouble},
     {"Velmora.Firebase.RemoteConfig", RegisterRemoteConfigDouble},
