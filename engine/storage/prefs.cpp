@@ -65,6 +65,7 @@ int32_t Prefs::GetInt(std::string_view key, int32_t defaultValue) { return Curre
 float Prefs::GetFloat(std::string_view key, float defaultValue) { return Current()->GetFloat(key, defaultValue); }
 
 bool Prefs::HasKey(std::string_view key) { return Current()->HasKey(key); }
+std::optional<PreferenceKind> Prefs::KindOf(std::string_view key) { return Current()->KindOf(key); }
 void Prefs::DeleteKey(std::string_view key) { Current()->DeleteKey(key); }
 void Prefs::DeleteAll() { Current()->DeleteAll(); }
 bool Prefs::Save() { return Current()->Save(); }

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/storage/preference_store.h"
 
 namespace Engine {
 
@@ -21,6 +24,8 @@ class Prefs {
   static float GetFloat(std::string_view key, float defaultValue = 0.0f);
 
   static bool HasKey(std::string_view key);
+  // The kind the value under the key was stored with; none when absent (see PreferenceStore).
+  static std::optional<PreferenceKind> KindOf(std::string_view key);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
   static bool Save();
