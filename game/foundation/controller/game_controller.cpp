@@ -28,6 +28,10 @@ void GameController::ApplicationLoaded() {
   if (Existing() == nullptr) CreateGameController();
 }
 
+void GameController::InstallStartupHook(Engine::World& world) {
+  world.AddStartupHook(Engine::StartupPhase::BeforeFirstScene, [] { ApplicationLoaded(); });
+}
+
 GameController& GameController::Instance() {
   if (auto* controller = Existing()) return *controller;
   return CreateGameController();

@@ -10,6 +10,7 @@
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 #include "game/foundation/controller/game_state.h"
 #include "game/foundation/data/date_time.h"
 
@@ -43,6 +44,8 @@ class GameController {
 
   // The engine's before-first-scene start-up hook: makes the controller when there is none.
   static void ApplicationLoaded();
+  // Adds ApplicationLoaded to the world's before-first-scene hooks.
+  static void InstallStartupHook(Engine::World& world);
   // The controller, made (as at start-up) when there is none.
   static GameController& Instance();
   // The controller when one exists; never makes one.

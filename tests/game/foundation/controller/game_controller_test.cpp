@@ -147,6 +147,16 @@ TEST_F(GameControllerTest, TheControllerObjectIsPersistentAndMadeFromItsPrefabWh
   EXPECT_EQ(GameController::ObjectController(), nullptr);
 }
 
+TEST_F(GameControllerTest, TheStartUpHookMakesTheControllerBeforeTheFirstScene) {
+  bool existedInScene = false;
+  Engine::SceneManager::Register("First", [&](Engine::Scene&) { existedInScene = GameController::Existing() != nullptr; });
+  GameController::InstallStartupHook(world_);
+  world_.Start("First");
+  EXPECT_TRUE(existedInScene);
+  EXPECT_EQ(GameController::Instance().LaunchCount(), 1);
+  EXPECT_EQ(CountObjectsNamed("GameController"), 1);
+}
+
 TEST_F(GameControllerTest, ResumingAfterMoreThanAMinuteStartsANewSession) {
   auto& controller = GameController::Instance();
   std::vector<bool> announced;
