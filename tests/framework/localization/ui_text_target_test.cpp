@@ -82,6 +82,20 @@ TEST_F(UiTextTargetTest, TheLabelShowsTheTranslationAndFollowsSwitches) {
     EXPECT_EQ(greeting->GetText(), c.greeting) << c.language;
   }
 
+  // The label puts the logical text in visual order itself: the first letter of the Hebrew word is
+  // drawn right of its last one, which a text already reversed would undo.
+  Core::Localization()->SetActiveLanguage(std::string_view("Hebrew"));
+  const Engine::LaidOutCharacter* first = nullptr;
+  const Engine::LaidOutCharacter* last = nullptr;
+  for (const auto& character : title->Characters()) {
+    if (character.codePoint == U'\u05DE') first = &character;
+    if (character.codePoint == U'\u05DA') last = &character;
+  }
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(last, nullptr);
+  EXPECT_GT(first->quad.x, last->quad.x);
+  Core::Localization()->SetActiveLanguage(std::string_view("English"));
+
   // A parameter changed at run time reaches the label at once.
   second.localizedText.SetRawStringParameter(0, "Bob");
   EXPECT_EQ(greeting->GetText(), "Hello Bob");
