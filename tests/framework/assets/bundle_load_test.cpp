@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/main_thread.h"
 #include "engine/resources/asset_bundle.h"
@@ -191,6 +192,46 @@ TEST_F(BundleLoadTest, AMoveFromTheOldCacheLocationCarriesTheSidecar) {
   EXPECT_TRUE(fs::exists(Persistent() / "AssetBundles" / "cars" / "A.meta"));
   EXPECT_FALSE(fs::exists(Persistent() / "AssetBundles" / "old" / "cars"));
   EXPECT_EQ(peer_.RequestCount(), 0u);
+}
+
+TEST_F(BundleLoadTest, ABundleInMemoryAnswersBeforeTheCallReturns) {
+  StartWith(R"([{"identifier": "cars", "defaultVariant": {"requiredVersion": 1, "serverRelativePath": "b/cars",
+                 "resourceName": "cars"}}])");
+  WriteCacheEntry("AssetBundles/cars", 1, BundleText("cars", "red"));
+  auto first = Load("cars");
+  ASSERT_TRUE(FramesUntilDone(first));
+  ASSERT_TRUE(first->IsSuccessful()) << first->Error();
+
+  auto second = Load("cars");
+  EXPECT_TRUE(second->IsDone());
+  EXPECT_TRUE(second->IsSuccessful());
+  EXPECT_EQ(second->Bundle, first->Bundle);
+  EXPECT_EQ(finished_, 2);
+  EXPECT_TRUE(logs_.Contains(Engine::LogKind::Info, "Loading asset bundle \"cars\" from memory..."));
+}
+
+TEST_F(BundleLoadTest, CancellingADownloadingBundleFinishesItOnceWithTheClosedCode) {
+  StartWith(R"([{"identifier": "boats", "defaultVariant": {"requiredVersion": 1, "serverRelativePath": "b/boats"}}])");
+  auto held = TestPeers::HttpReply::Text(BundleText("boats", "blue"));
+  held.holdAfterBytes = 4;
+  peer_.Reply("GET", "/b/boats", held);
+
+  std::vector<std::int32_t> codes;
+  auto request = assets_->LoadBundle("boats", std::nullopt, [&](const auto& r) { codes.push_back(r->StatusCode()); });
+  ASSERT_TRUE(peer_.WaitForRequests(1));
+  assets_->CancelDownload("boats");
+  EXPECT_EQ(codes, std::vector<std::int32_t>{AssetsRequestStatusCode::ClientClosedRequest});
+  EXPECT_FALSE(request->IsSuccessful());
+  EXPECT_EQ(request->Bundle, nullptr);
+
+  peer_.ReleaseHeld();
+  TestPeers::PumpMainThreadUntil([&] {
+    world_.StepFrame(0.02);
+    return false;
+  }, std::chrono::milliseconds(300));
+  EXPECT_EQ(codes.size(), 1u);
+  EXPECT_FALSE(assets_->IsDownloadingResource("boats"));
+  EXPECT_EQ(Engine::AssetBundle::FindLoaded("boats"), nullptr);
 }
 
 }  // namespace
