@@ -18,6 +18,8 @@
 #include "engine/window/window.h"
 #include "framework/core/initialization/framework_hooks.h"
 #include "platform/desktop/desktop_plugins.h"
+#include "platform/desktop/privacy_popup_modal_overlay.h"
+#include "platform/desktop/privacy_popup_plugin.h"
 
 namespace {
 
@@ -46,6 +48,8 @@ int Run(const RopeDuel::CommandLine& options) {
     Engine::World world;
     AttachRenderer(window.get());
     Platform::RegisterDesktopPlugins();
+    // Headless runs have no one to click, so their popup keeps answering from its setting.
+    if (window) Platform::PrivacyPopupPlugin::SetOverlay(std::make_shared<Platform::PrivacyPopupModalOverlay>());
     Velmora::InstallFrameworkHooks(world);
     RopeDuel::RegisterScenes();
 

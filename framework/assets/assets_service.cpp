@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/clock.h"
+#include "engine/core/main_thread.h"
 #include "engine/resources/asset_bundle.h"
 #include "engine/routine/routine.h"
 #include "engine/ui/texture_image.h"
@@ -78,6 +79,7 @@ void AssetsService::OnInitialize() {
 
 void AssetsService::OnDeinitialize() {
   defaultVariants_.clear();
+  EndBundleLoadsForShutDown();
   if (configNode_) {
     for (AssetsResource& resource : configNode_->resources) {
       auto cancel = [](AssetsResourceVariant& variant) {
@@ -476,22 +478,38 @@ void AssetsService::LoadTextureFile(TextureRequest& request, const std::string& 
 
 namespace {
 
+void FinishForShutDown(BundleRequest& request) {
+  request.Bundle.reset();
+  request.SetProgress(0.0f);
+  request.SetStatusCode(Code::ResourceLoadFailed);
+  request.SetError(std::string(AssetsService::kBundleShutDownError));
+  request.Finish(false);
+}
+
+// A load given up at shut-down still lands on the main thread later; what it brings is nobody's,
+// and left loaded it would keep its name from ever loading again.
+void UnloadWhenDone(std::shared_ptr<::Engine::AssetBundleLoad> load) {
+  if (load->IsDone()) {
+    if (load->Bundle()) load->Bundle()->Unload();
+    return;
+  }
+  ::Engine::PostToMainThread([load = std::move(load)]() mutable { UnloadWhenDone(std::move(load)); });
+}
+
 ::Engine::Routine WaitForBundle(std::shared_ptr<BundleRequest> request, std::shared_ptr<::Engine::AssetBundleLoad> load) {
   while (!load->IsDone()) {
+    if (request->IsDone()) break;
     if (Core::IsDeinitializing()) {
       // A shut-down ends the load as a failure, whatever the request said before.
-      request->Bundle.reset();
-      request->SetProgress(0.0f);
-      request->SetStatusCode(Code::ResourceLoadFailed);
-      request->SetError(std::string(AssetsService::kBundleShutDownError));
-      request->Finish(false);
+      FinishForShutDown(*request);
+      UnloadWhenDone(load);
       co_return;
     }
-    if (!request->IsDone()) request->SetProgress(load->Progress());
+    request->SetProgress(load->Progress());
     co_await ::Engine::NextFrame{};
   }
   if (request->IsDone()) {
-    if (load->Bundle()) load->Bundle()->Unload();
+    UnloadWhenDone(load);
     co_return;
   }
   request->Bundle = load->Bundle();
@@ -506,6 +524,17 @@ namespace {
 
 }  // namespace
 
+void AssetsService::EndBundleLoadsForShutDown() {
+  // The loop host stops its routines when it goes, so the waits above may never run again: the
+  // requests still loading end here, as failures.
+  for (auto& pending : std::exchange(bundleLoads_, {})) {
+    auto request = pending.request.lock();
+    if (!request || request->IsDone()) continue;
+    FinishForShutDown(*request);
+    UnloadWhenDone(pending.load);
+  }
+}
+
 void AssetsService::LoadBundleFile(const std::shared_ptr<BundleRequest>& request, const std::string& relativePath,
                                    TargetDirectory folder) {
   auto absolute = FileUtility::GetGlobalPathToFile(relativePath, folder);
@@ -517,6 +546,11 @@ void AssetsService::LoadBundleFile(const std::shared_ptr<BundleRequest>& request
     request->Finish(false);
     return;
   }
+  std::erase_if(bundleLoads_, [](const BundleLoad& pending) {
+    auto waiting = pending.request.lock();
+    return !waiting || waiting->IsDone();
+  });
+  bundleLoads_.push_back({request, load});
   loopHost->StartRoutine(WaitForBundle(request, load));
 }
 

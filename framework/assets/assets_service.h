@@ -9,6 +9,10 @@
 #include "framework/assets/i_assets_service.h"
 #include "framework/core/utility/target_directory.h"
 
+namespace Engine {
+class AssetBundleLoad;
+}  // namespace Engine
+
 namespace Velmora::Assets {
 
 class AssetFileDownloadRequest;
@@ -80,6 +84,11 @@ class AssetsService : public CoreService, public IAssetsService {
     AssetsResource* resource;
     AssetsResourceVariant* variant;
   };
+  // A bundle file being read for a request; kept so a shut-down can end the request.
+  struct BundleLoad {
+    std::weak_ptr<BundleRequest> request;
+    std::shared_ptr<::Engine::AssetBundleLoad> load;
+  };
   Config::AssetsConfigNode& Node();
   Target Find(std::string_view resource, Variant variant);
   std::string AddressOf(const AssetsResourceVariant& variant) const;
@@ -95,6 +104,7 @@ class AssetsService : public CoreService, public IAssetsService {
   void LoadTextureFile(TextureRequest& request, const std::string& relativePath, Utility::TargetDirectory folder);
   void LoadBundleFile(const std::shared_ptr<BundleRequest>& request, const std::string& relativePath,
                       Utility::TargetDirectory folder);
+  void EndBundleLoadsForShutDown();
   template <typename Request, typename Callback>
   std::shared_ptr<Request> NewRequest(Callback ended, Callback progressUpdated);
   template <typename Request, typename Callback>
@@ -104,6 +114,7 @@ class AssetsService : public CoreService, public IAssetsService {
   std::shared_ptr<Config::AssetsConfigNode> givenNode_;
   std::shared_ptr<Config::AssetsConfigNode> configNode_;
   std::vector<std::string> defaultVariants_;
+  std::vector<BundleLoad> bundleLoads_;
 };
 
 }  // namespace Velmora::Assets
