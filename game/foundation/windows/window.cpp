@@ -74,7 +74,9 @@ void Window::Initialize() {
   for (const auto& listener : Listeners()) {
     if (auto* alive = listener.Get()) alive->OnInited();
   }
+  initializing_ = true;
   HideCore(false);
+  initializing_ = false;
   Init();
 }
 
@@ -125,11 +127,13 @@ void Window::ShowCore(bool withTransition) {
   if (!IsHidden()) return;
   const bool fade = PrepareFade() && withTransition;
 
+  // A handler that hides the window again ends this show: going on would show it regardless.
   state_ = State::Showing;
   StartShowing.Raise(*this);
+  if (state_ != State::Showing) return;
   UStartShowing.Raise();
+  if (state_ != State::Showing) return;
   OnStartShowing();
-  // A handler that hid the window again has ended this show; going on would show it regardless.
   if (state_ != State::Showing) return;
 
   SetCanvasEnabled(true);
@@ -147,11 +151,16 @@ void Window::ShowCore(bool withTransition) {
 
 void Window::HideCore(bool withTransition) {
   if (IsHidden()) return;
+  // Only Initialize takes a window out of Init: a hide before it would leave a window that never
+  // cached its canvas looking ready to be shown.
+  if (state_ == State::Init && !initializing_) return;
   const bool fade = PrepareFade() && withTransition;
 
   state_ = State::Hiding;
   StartHiding.Raise(*this);
+  if (state_ != State::Hiding) return;
   UStartHiding.Raise();
+  if (state_ != State::Hiding) return;
   OnStartHiding();
   if (state_ != State::Hiding) return;
 

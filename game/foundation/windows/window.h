@@ -120,6 +120,7 @@ class Window : public ::Engine::Behaviour {
   std::shared_ptr<Transition> hideTransition_;
   std::vector<::Engine::Ref<IWindowListener>> windowListeners_;
   bool listenersBuilt_ = false;
+  bool initializing_ = false;
   State state_ = State::Init;
   Callback onShowCompleted_;
   ::Engine::Ref<Window> backWindow_;
