@@ -160,3 +160,24 @@ TEST_F(TransitionsManagerTest, FollowsScaledTime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TransitionsManagerTest, AThrowingCallbackEndsOnlyThatFramesWalk) {
+  bool thrown = false;
+  int completions = 0;
+  manager.StartTransition(
+      0.1f,
+      [&](float) {
+        if (!std::exchange(thrown, true)) throw std::runtime_error("broken fade");
+      },
+      [&] { ++completions; });
+  auto other = manager.StartTransition(0.1f, {}, [&] { ++completions; });
+  world_.StepFrame(0.05);
+  EXPECT_EQ(CountLogs(Engine::LogKind::Exception), 1);
+  world_.StepFrames(3, 0.05);
+  EXPECT_EQ(completions, 2);
+  EXPECT_TRUE(manager.Transitions().empty());
+}
+
+}  // namespace
