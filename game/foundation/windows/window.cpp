@@ -55,6 +55,7 @@ void Window::OnCreated() {
 
 void Window::OnDestroy() {
   // A fade must not call back into a window that is gone.
+  if (!showTransition_ && !hideTransition_) return;
   if (auto* manager = TransitionsManager::Instance()) {
     manager->StopTransition(showTransition_);
     manager->StopTransition(hideTransition_);
