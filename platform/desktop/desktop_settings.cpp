@@ -139,6 +139,8 @@ void DesktopSettings::ClearForTests() {
   auto& state = State();
   std::lock_guard lock(state.mutex);
   state.values.clear();
+  // A test that writes a broken file expects its complaint, whatever ran before it.
+  state.warned.clear();
 }
 
 }  // namespace Platform

@@ -31,6 +31,7 @@ class DesktopSettings {
 
   // Test values over every other source.
   static void SetForTests(std::string key, nlohmann::json value);
+  // Forgets the test values and the complaints already logged.
   static void ClearForTests();
 };
 
