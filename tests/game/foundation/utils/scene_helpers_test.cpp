@@ -4,6 +4,7 @@
 
 #include "engine/particles/particle_system.h"
 #include "engine/scene/scene_functions.h"
+#include "engine/scene/scene_manager.h"
 #include "game/foundation/utils/color_component.h"
 #include "game/foundation/utils/interval_component.h"
 #include "game/foundation/utils/node_extensions.h"
@@ -188,6 +189,29 @@ TEST_F(SceneHelpersTest, SmallComponentsDoTheirOneThing) {
   particles.main.startColor = Engine::Color::White();
   colour.SetColor(Engine::Color(1, 0, 0, 1));
   EXPECT_EQ(particles.main.startColor.colorMax, Engine::Color::White()) << "an unchanged colour touches nothing";
+}
+
+TEST_F(SceneHelpersTest, MainSceneIsFoundByNameOnceAndObjectsByTypeUnderItsRoots) {
+  using Engine::SceneManager;
+  SceneManager::Register("Loading", [](Engine::Scene&) {
+    SceneObject::Create("loader").AddComponent<Marker>();
+  });
+  SceneManager::Register("TheMainMenu", [](Engine::Scene&) {
+    auto& root = SceneObject::Create("menu");
+    root.AddComponent<Marker>();
+    auto& hidden = SceneObject::Create("hidden");
+    hidden.Transform().SetParent(&root.Transform(), false);
+    hidden.AddComponent<Marker>();
+    hidden.SetActive(false);
+  });
+  SceneManager::LoadScene("Loading");
+  SceneManager::LoadScene("TheMainMenu", Engine::LoadSceneMode::Additive);
+  ASSERT_NE(NodeUtils::MainScene(), nullptr);
+  EXPECT_EQ(NodeUtils::MainScene()->Name(), "TheMainMenu");
+  EXPECT_EQ(NodeUtils::FindAllObjectsOfTypeOnScene<Marker>(false).size(), 1u);
+  EXPECT_EQ(NodeUtils::FindAllObjectsOfTypeOnScene<Marker>(true).size(), 2u);
+  EXPECT_EQ(NodeUtils::FindAllObjectsOfTypeOnAllScenes<Marker>(true).size(), 3u);
+  EXPECT_EQ(NodeUtils::LoadedScenes().size(), 2u);
 }
 
 }  // namespace
