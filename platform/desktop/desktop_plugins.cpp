@@ -4,6 +4,7 @@
 #include "platform/desktop/analytics_plugin.h"
 #include "platform/desktop/bundle_object.h"
 #include "platform/desktop/crash_reporting_plugin.h"
+#include "platform/desktop/haptics.h"
 #include "platform/desktop/native_advertisements_plugin.h"
 #include "platform/desktop/privacy_popup_plugin.h"
 #include "platform/desktop/remote_config_plugin.h"
@@ -27,6 +28,7 @@ void ResetDesktopPlugins() {
   RemoteConfigPlugin::Reset();
   AnalyticsPlugin::Reset();
   CrashReportingPlugin::Reset();
+  Haptics::Reset();
 }
 
 void FlushDesktopPlugins() {
@@ -34,6 +36,7 @@ void FlushDesktopPlugins() {
   NativeAdvertisementsPlugin::Flush();
   AnalyticsPlugin::Flush();
   CrashReportingPlugin::Flush();
+  Haptics::Flush();
 }
 
 }  // namespace Platform

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/event.h"
+#include "engine/scene/behaviour.h"
+
+namespace Utils {
+
+// Turns animation events placed on clips into events other components can listen to.
+class AnimatorEventReceiver : public Engine::Behaviour {
+ public:
+  Engine::Event<const std::string&> OnAnimStartEvent;
+  Engine::Event<const std::string&> OnAnimEndEvent;
+
+  void AnimStartEvent(const std::string& animationName) { OnAnimStartEvent.Raise(animationName); }
+  void AnimEndEvent(const std::string& animationName) { OnAnimEndEvent.Raise(animationName); }
+};
+
+}  // namespace Utils
