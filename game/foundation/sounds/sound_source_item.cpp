@@ -13,7 +13,8 @@ void SoundSourceItem::Play(std::shared_ptr<Engine::AudioClip> clip, float volume
     Engine::Console::Error("SoundSourceItem " + GameObject().Name() + " has no audio source to play on", this);
     return;
   }
-  if (clip && audio->IsPlaying() && audio->Clip() == clip) return;
+  const auto& wanted = clip ? clip : audio->Clip();
+  if (wanted && audio->IsPlaying() && audio->Clip() == wanted) return;
   if (clip) audio->SetClip(std::move(clip));
   if (!audio->Clip()) return;
   if (mixerGroup) audio->outputAudioMixerGroup = std::move(mixerGroup);

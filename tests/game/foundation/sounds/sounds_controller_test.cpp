@@ -319,4 +319,15 @@ TEST_F(SoundsControllerTest, MutingWritesOneLineWithTheSwitchAndTheNewValue) {
   EXPECT_EQ(logs_.back().message, "audioON True mutels False");
 }
 
+TEST_F(SoundsControllerTest, AVoiceAskedToPlayTheClipItIsPlayingCarriesOn) {
+  auto& hit = AddSound("Hit", 2.0);
+  controller->Play("Hit");
+  SoundSourceItem& voice = *Voices(hit)[0];
+  world_.StepFrames(3, kSoundFrame);
+  voice.Play();
+  voice.Play(voice.Audio()->Clip(), 0.2f, 0.0f, nullptr);
+  EXPECT_NEAR(voice.Audio()->Time(), 0.3, 1e-9);
+  EXPECT_FLOAT_EQ(voice.Volume(), 1.0f);
+}
+
 }  // namespace
