@@ -10,6 +10,7 @@
 #include "engine/ui/base_raycaster.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "game/foundation/controller/named_sound_player.h"
 #include "game/foundation/transitions/transitions_manager.h"
 
 namespace Utils::UI {
@@ -183,7 +184,13 @@ void Window::FinishShow() {
   state_ = State::Shown;
   SetAlpha(1.0f);
   SetRaycasterEnabled(true);
-  if (!ShownSound.empty() && ShownSoundPlayer()) ShownSoundPlayer()(ShownSound);
+  if (!ShownSound.empty()) {
+    if (ShownSoundPlayer()) {
+      ShownSoundPlayer()(ShownSound);
+    } else if (auto* sounds = ::Engine::FindObjectOfType<INamedSoundPlayer>()) {
+      sounds->PlayNamedSound(ShownSound);
+    }
+  }
   // Kept after the call: only a later plain Show or Toggle forgets it, or a new callback replaces it.
   if (auto completed = onShowCompleted_) completed();
   OnShown();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/foundation/controller/named_sound_player.h"
 #include "game/foundation/windows/base_window.h"
 #include "game/foundation/windows/window_singleton.h"
 #include "tests/game/foundation/windows/window_test_support.h"
@@ -238,6 +239,23 @@ TEST_F(WindowStatesTest, ShownSoundPlaysWhenFullyShown) {
   world_.StepFrames(20, kFrame);
   Window::SetShownSoundPlayer({});
   EXPECT_EQ(played, std::vector<std::string>{"popup"});
+}
+
+// Without a player of its own, a window plays through the scene's sounds.
+class RecordingSounds : public Engine::Behaviour, public INamedSoundPlayer {
+ public:
+  std::vector<std::string> played;
+  void PlayNamedSound(std::string_view name) override { played.emplace_back(name); }
+  void StopNamedSound(std::string_view) override {}
+};
+
+TEST_F(WindowStatesTest, ShownSoundGoesToTheScenesSoundsWhenNoPlayerIsSet) {
+  auto& sounds = Engine::SceneObject::Create("Sounds").AddComponent<RecordingSounds>();
+  auto& window = MakeWindow("Popup", true);
+  window.ShownSound = "popup";
+  window.Show();
+  world_.StepFrames(20, kFrame);
+  EXPECT_EQ(sounds.played, std::vector<std::string>{"popup"});
 }
 
 TEST_F(WindowStatesTest, AWindowDestroyedDuringItsFadeIsLeftAlone) {
