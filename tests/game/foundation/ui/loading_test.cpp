@@ -129,11 +129,11 @@ class LoadingCaptionTest : public Velmora::Testing::StartupTest {
     WriteConfig("", R"("localization":{"languages":[{"name":"English"}],
       "languageTranslationsCollection":{"english":{"loading_title":"Please wait"}}})");
     Velmora::Exceptions::Initialize(nullptr);
-    Velmora::Core::Initialize();
   }
 };
 
-TEST_F(LoadingCaptionTest, DISABLED_LocalizedCaptionReplacesTheSceneTextAndAMissingOneKeepsIt) {
+TEST_F(LoadingCaptionTest, LocalizedCaptionReplacesTheSceneTextAndAMissingOneKeepsIt) {
+  Velmora::Core::Initialize();
   ASSERT_NE(Velmora::Core::Localization(), nullptr);
   Velmora::Core::Localization()->SetActiveLanguage(std::string_view("English"));
   EXPECT_EQ(MakeLoadingWindow("loading_title", "Loading").loadingText->GetText(), "Please wait");
