@@ -55,7 +55,16 @@ LoadingWindow& MakeLoadingWindow(const std::string& tag, const std::string& scen
 
 class LoadingWindowTest : public Engine::Testing::WorldTest {
  protected:
-  LoadingWindowTest() { SceneObject::Create("Transitions").AddComponent<Utils::TransitionsManager>(); }
+  // The window asks Core for its caption, and touching Core starts the shipped framework as the
+  // game's first touch does; it must not outlive the test.
+  LoadingWindowTest() {
+    Velmora::RegisterFrameworkModules();
+    SceneObject::Create("Transitions").AddComponent<Utils::TransitionsManager>();
+  }
+  ~LoadingWindowTest() override {
+    Velmora::Core::ShutDown(true);
+    Velmora::Core::Reset();
+  }
   Journal squareCalls;
 };
 
@@ -77,8 +86,8 @@ TEST_F(LoadingWindowTest, TakesTheSquareDownWhileShowingAndAsksForItWhenGoing) {
   EXPECT_EQ(squareCalls, (Journal{"Hide", "Show"}));
 }
 
-TEST_F(LoadingWindowTest, WithoutASquareItShowsAndHidesAndKeepsTheSceneCaptionBeforeTheFramework) {
-  auto& window = MakeLoadingWindow("loading", "Loading");
+TEST_F(LoadingWindowTest, WithoutASquareItShowsAndHidesAndKeepsACaptionNoOneTranslates) {
+  auto& window = MakeLoadingWindow("untranslated_loading_caption", "Loading");
   EXPECT_EQ(Game::IPromoSquare::Instance(), nullptr);
   window.Show();
   world_.StepFrames(10, kFrame);

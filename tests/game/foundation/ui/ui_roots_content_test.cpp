@@ -6,6 +6,8 @@
 
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
+#include "framework/core/core.h"
+#include "framework/framework_modules.h"
 #include "game/foundation/controller/game_controller.h"
 #include "game/foundation/transitions/transitions_manager.h"
 #include "game/foundation/ui/input_blocker_script.h"
@@ -20,7 +22,15 @@ namespace {
 
 using State = Utils::UI::Window::State;
 
-class UiRootsContentTest : public GameTesting::FoundationTest {};
+class UiRootsContentTest : public GameTesting::FoundationTest {
+ protected:
+  // The loading window asks Core for its caption, which starts the shipped framework.
+  UiRootsContentTest() { Velmora::RegisterFrameworkModules(); }
+  ~UiRootsContentTest() override {
+    Velmora::Core::ShutDown(true);
+    Velmora::Core::Reset();
+  }
+};
 
 TEST_F(UiRootsContentTest, BuildsRootsThatEnterHomeAndStartWithEveryOverlayOff) {
   Engine::SceneObject::Create("Transitions").AddComponent<Utils::TransitionsManager>();
@@ -39,7 +49,7 @@ TEST_F(UiRootsContentTest, BuildsRootsThatEnterHomeAndStartWithEveryOverlayOff) 
   auto* loading = LoadingWindow::Instance();
   ASSERT_NE(loading, nullptr);
   EXPECT_EQ(loading->CurrentState(), State::Hidden);
-  // No framework in this test: the built caption stands.
+  // The shipped English caption (the same text the builder puts in).
   EXPECT_EQ(loading->loadingText->GetText(), "Loading...");
   ASSERT_NE(TransitionView::Instance(), nullptr);
   EXPECT_FALSE(TransitionView::Instance()->image->Enabled());
