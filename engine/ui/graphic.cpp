@@ -65,7 +65,7 @@ UiMesh Graphic::BuildMesh() const {
 
 CanvasRendererData Graphic::BuildRendererData() const {
   CanvasRendererData data;
-  data.mesh = BuildMesh();
+  data.mesh = vertexData_ ? *vertexData_ : BuildMesh();
   data.tint = tint_;
   data.alpha = CanvasGroup::EffectiveAlpha(GameObject());
   data.clipRect = Clipping::ClipRect(GameObject());

@@ -57,7 +57,14 @@ class Graphic : public Behaviour {
 
   // Rebuilds the mesh and gathers what the renderer draws.
   CanvasRendererData BuildRendererData() const;
+  // The graphic's own mesh, whatever vertex data was pushed.
   UiMesh BuildMesh() const;
+
+  // Vertices pushed by an effect that moves them itself every frame (a waving title): drawn instead
+  // of the graphic's own mesh until cleared, so the effect never has to lay the text out again.
+  void SetVertexData(UiMesh mesh) { vertexData_ = std::move(mesh); }
+  void ClearVertexData() { vertexData_.reset(); }
+  const std::optional<UiMesh>& VertexData() const { return vertexData_; }
 
  protected:
   Graphic() = default;
@@ -84,6 +91,7 @@ class Graphic : public Behaviour {
   };
   Color tint_ = Color::White();
   std::optional<Fade> fade_;
+  std::optional<UiMesh> vertexData_;
   mutable Ref<RectTransform> rect_;
 };
 
