@@ -11,6 +11,7 @@
 #include "framework/core/metadata/metadata_module.h"
 #include "framework/core/services/services_module.h"
 #include "framework/localization/localization_module.h"
+#include "framework/privacy/privacy_modules.h"
 
 namespace Velmora {
 
@@ -45,9 +46,12 @@ const ModuleRegistration kModules[] = {
     {Assets::kAssetsModuleName, Assets::RegisterAssetsModule},
     {"Velmora.Activity", RegisterActivityModule},
     {"Velmora.Input", Input::RegisterInputModule},
-    // "Velmora.Consent", "Velmora.Firebase", "Velmora.Gaid", "Velmora.CrossPromo",
-    // "Velmora.Advertisements", "Velmora.Firebase.RemoteConfig", "Velmora.Firebase.Crashlytics":
-    // their services go here, in that order.
+    {"Velmora.Consent", Privacy::RegisterConsentModule},
+    // "Velmora.Firebase": its services go here.
+    {"Velmora.Gaid", Privacy::RegisterGaidModule},
+    // "Velmora.CrossPromo": its services go here.
+    // "Velmora.Advertisements": its services go here.
+    // "Velmora.Firebase.RemoteConfig", "Velmora.Firebase.Crashlytics": their services go here, in that order.
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,11 +32,11 @@ namespace {
 // elsewhere; the logger configurator, activity and input services are the real ones.
 using LocalizationDouble = AsyncDouble<struct LocalizationTag, Localization::ILocalizationService>;
 using AssetsDouble = AsyncDouble<struct AssetsTag, Assets::IAssetsService>;
-using ConsentDouble = AsyncDouble<struct ConsentTag, Privacy::IConsentService>;
+using ConsentDouble = ConsentServiceDouble<struct ConsentTag>;
 using FirebaseDouble = AsyncDouble<struct FirebaseTag, Firebase::IFirebaseService>;
 using AdvertisingIdDouble = AsyncDouble<struct AdvertisingIdTag, Privacy::IAdvertisingIdService>;
 using CrossPromoDouble = AsyncDouble<struct CrossPromoTag>;
-using AdvertisementsDouble = AsyncDouble<struct AdvertisementsTag, Privacy::IAdvertisementsService>;
+using AdvertisementsDouble = AdvertisementsServiceDouble<struct AdvertisementsTag>;
 using RemoteConfigDouble = AsyncDouble<struct RemoteConfigTag, Firebase::IFirebaseRemoteConfigService>;
 using CrashlyticsDouble = AsyncDouble<struct CrashlyticsTag, Firebase::IFirebaseCrashlyticsService>;
 
@@ -196,7 +197,7 @@ TEST_F(GameStartTest, DefaultConfigurationStartsTheGameServicesInTheirOrderAndSu
   EXPECT_EQ(succeeded, 1);
   EXPECT_EQ(failed, 0);
   EXPECT_TRUE(logs_.Contains(Engine::LogKind::Info, "'Velmora.Core' initialization finished with success."));
-  EXPECT_TRUE(logs_.Contains(Engine::LogKind::Info, "Will initialize service asynchronously: IConsentService"));
+  EXPECT_TRUE(logs_.Contains(Engine::LogKind::Info, "Will initialize service asynchronously: IFirebaseService"));
   EXPECT_TRUE(logs_.Contains(Engine::LogKind::Info, "Will initialize service synchronously: IInputService"));
 }
 
@@ -218,7 +219,7 @@ TEST_F(GameStartTest, FacadePropertiesShowTheCreatedServicesAndTheAbsentOnesStay
   EXPECT_EQ(Core::Plugins(), nullptr);
   EXPECT_NE(Core::RemoteConfigHandler(), nullptr);
   EXPECT_EQ(Core::GetService<Input::IInputService>(), Core::Input());
-  EXPECT_EQ(Core::GetModule<Privacy::IConsentService>(), Core::GetService<ConsentDouble>());
+  EXPECT_EQ(Core::GetModule<Firebase::IFirebaseService>(), Core::GetService<FirebaseDouble>());
   EXPECT_NE(Engine::SceneObject::Find("Event System"), nullptr);
 }
 
