@@ -81,9 +81,14 @@ TEST_F(AdvertisingIdServiceTest, OnlyAChangedSwitchIsAnnouncedAndReachesTheConse
   EXPECT_EQ(consentChanges[0], std::make_pair(Privacy::ConsentType::AdvertisingIdentifier, ConsentStatus::Denied));
 }
 
-// A plug-in that takes requests and answers only when the test says so.
+// A plug-in that takes requests and answers only when the test says so. It stands in for the
+// desktop plug-in only while it lives: the class table is global and its methods capture this.
 struct SilentPlugin {
   std::vector<Platform::NativeListenerHandle> listeners;
+  SilentPlugin() = default;
+  SilentPlugin(const SilentPlugin&) = delete;
+  SilentPlugin& operator=(const SilentPlugin&) = delete;
+  ~SilentPlugin() { Platform::AdvertisingIdPlugin::Register(); }
   void Install() {
     Platform::NativeClass::Register({.name = Platform::AdvertisingIdPlugin::kClassName,
                                      .statics = {{"fetchAdvertisingIdInfo", [this](const Platform::NativeArgs& args) {

@@ -141,7 +141,11 @@ TEST_F(ConsentServiceTest, ShippedConfigurationAsksThePopupKindsOnceGrantsThemAn
 }
 
 TEST_F(ConsentServiceTest, PopupReceivesTheBuiltInTextsAndMetadataAddressesWithoutLocalization) {
-  Start(kShippedLikeNode);
+  // No localization service: the facade names an implementation this build does not have.
+  WriteConfig("\"servicesConfig\": {\"localizationServiceType\": \"Tests.NoLocalization\"}",
+              std::string(kMetadata) + ", \"consent\": " + kShippedLikeNode);
+  Core::Initialize();
+  Settle();
   ASSERT_EQ(Platform::PrivacyPopupPlugin::Shown().size(), 1u);
   const Platform::PrivacyPopupTexts expected{"Important Notice",
                                              "I confirm I have read and accept the Privacy Policy and Terms of Service.",
