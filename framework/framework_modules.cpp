@@ -9,6 +9,7 @@
 #include "framework/core/loop_host/loop_host_module.h"
 #include "framework/core/metadata/metadata_module.h"
 #include "framework/core/services/services_module.h"
+#include "framework/firebase/firebase_module.h"
 
 namespace Velmora {
 
@@ -42,9 +43,11 @@ const ModuleRegistration kModules[] = {
     // "Velmora.Localization" and "Velmora.Assets": their services go here.
     {"Velmora.Activity", RegisterActivityModule},
     {"Velmora.Input", Input::RegisterInputModule},
-    // "Velmora.Consent", "Velmora.Firebase", "Velmora.Gaid", "Velmora.CrossPromo",
-    // "Velmora.Advertisements", "Velmora.Firebase.RemoteConfig", "Velmora.Firebase.Crashlytics":
-    // their services go here, in that order.
+    // "Velmora.Consent": its services go here.
+    {Firebase::kFirebaseModuleName, Firebase::RegisterFirebaseModule},
+    // "Velmora.Gaid", "Velmora.CrossPromo", "Velmora.Advertisements": their services go here, in that order.
+    {Firebase::kRemoteConfigModuleName, Firebase::RegisterRemoteConfigModule},
+    {Firebase::kCrashlyticsModuleName, Firebase::RegisterCrashlyticsModule},
 };
 
 }  // namespace

@@ -31,7 +31,7 @@ namespace {
 // elsewhere; the logger configurator, activity and input services are the real ones.
 using LocalizationDouble = AsyncDouble<struct LocalizationTag, Localization::ILocalizationService>;
 using AssetsDouble = AsyncDouble<struct AssetsTag, Assets::IAssetsService>;
-using ConsentDouble = AsyncDouble<struct ConsentTag, Privacy::IConsentService>;
+using ConsentDouble = ConsentAsyncDouble<struct ConsentTag>;
 using FirebaseDouble = AsyncDouble<struct FirebaseTag, Firebase::IFirebaseService>;
 using AdvertisingIdDouble = AsyncDouble<struct AdvertisingIdTag, Privacy::IAdvertisingIdService>;
 using CrossPromoDouble = AsyncDouble<struct CrossPromoTag>;
