@@ -122,16 +122,59 @@ const std::vector<std::string> kExpectedStartOrder = {
     "Velmora.Firebase.AndroidFirebaseCrashlyticsService",
 };
 
+// Services of the tests' own, so the scripted paths (failures, deferred answers, hooks) do not depend
+// on which of the game's services are still doubles: a module service identified by its class, a
+// non-fatal and a fatal identified module service (all three require nothing, so they start first
+// and leave the game's order as it is), and a fatal facade.
+class IProbeFacade : public virtual ICoreService {
+ public:
+  static constexpr const char* kTypeName = "Tests.IProbeFacade";
+};
+class IProbeFatalModule : public virtual ICoreService {};
+class IProbeQuietModule : public virtual ICoreService {};
+using ProbeFirst = AsyncDouble<struct ProbeFirstTag>;
+using ProbeQuiet = AsyncDouble<struct ProbeQuietTag, IProbeQuietModule>;
+using ProbeFatal = AsyncDouble<struct ProbeFatalTag, IProbeFatalModule>;
+using ProbeFacade = SyncDouble<struct ProbeFacadeTag, IProbeFacade>;
+
+void RegisterProbes(TypeRegistry& r) {
+  r.Add<ProbeFirst>("Tests.ProbeFirst").Base<AsyncCoreService>().Declare(RequiredServices{});
+  r.Add<IProbeQuietModule>("Tests.IProbeQuietModule").Interface().Base<ICoreService>()
+      .Declare(ServiceIdentifyingType{}).Declare(ServiceInitializationConfiguration{false});
+  r.Add<ProbeQuiet>("Tests.ProbeQuiet").Base<IProbeQuietModule>().Base<AsyncCoreService>().Declare(RequiredServices{});
+  r.Add<IProbeFatalModule>("Tests.IProbeFatalModule").Interface().Base<ICoreService>()
+      .Declare(ServiceIdentifyingType{}).Declare(ServiceInitializationConfiguration{true});
+  r.Add<ProbeFatal>("Tests.ProbeFatal").Base<IProbeFatalModule>().Base<AsyncCoreService>().Declare(RequiredServices{});
+  r.Add<IProbeFacade>(IProbeFacade::kTypeName).Interface().Base<ICoreService>()
+      .Declare(ServiceTypeKey{"probeFacadeType", "Tests.ProbeFacade"}).Declare(ServiceInitializationConfiguration{true});
+  r.Add<ProbeFacade>("Tests.ProbeFacade").Base<IProbeFacade>().Base<CoreService>().Declare(RequiredServices{});
+}
+
+bool IsProbe(const std::string& name) { return name.rfind("Tests.", 0) == 0; }
+
+std::vector<std::string> WithoutProbes(std::vector<std::string> names) {
+  std::erase_if(names, IsProbe);
+  return names;
+}
+
 class GameStartTest : public StartupTest {
  protected:
-  GameStartTest() {
+  explicit GameStartTest(bool withProbes = false) {
     auto table = GameModules();
+    // Right after the service contracts, so the probes' bases are known and the first probe's
+    // place in the list is ahead of every game service.
+    if (withProbes) table.insert(table.begin() + 2, ModuleRegistration{"Tests.Probes", RegisterProbes});
     registry_.RegisterModules(table);
     Core::InitializationSucceeded() += [this] { ++succeeded; };
     Core::InitializationFailed() += [this] { ++failed; };
   }
   int succeeded = 0;
   int failed = 0;
+};
+
+class ProbedStartTest : public GameStartTest {
+ protected:
+  ProbedStartTest() : GameStartTest(true) {}
 };
 
 TEST(FrameworkModuleTable, ListsEveryBuiltModuleInTheStartOrderOfModules) {
@@ -189,7 +232,6 @@ TEST_F(GameStartTest, DeinitializeRunsInReverseThenDropsHandlerAndInstances) {
 
   std::vector<std::string> expected(kExpectedStartOrder.rbegin(), kExpectedStartOrder.rend());
   EXPECT_EQ(ReportedOrder("Deinitialize service of type '"), expected);
-  EXPECT_EQ(ServiceScript::Current().journal.front(), "deinit:Velmora.Firebase.AndroidFirebaseCrashlyticsService");
   EXPECT_EQ(deinitialized, 1);
   EXPECT_FALSE(Core::IsInitialized());
   EXPECT_FALSE(Core::IsDeinitializing());
@@ -217,44 +259,47 @@ TEST_F(GameStartTest, ShutDownWithoutClearingKeepsInstancesAndANewStartMakesNewO
   EXPECT_EQ(succeeded, 2);
 }
 
-TEST_F(GameStartTest, GetServiceIsNullBeforeStartAndFindsUninitialisedServicesDuringIt) {
+TEST_F(ProbedStartTest, GetServiceIsNullBeforeStartAndFindsUninitialisedServicesDuringIt) {
   EXPECT_EQ(Core::GetService<Privacy::IConsentService>(), nullptr);
   std::shared_ptr<Privacy::IConsentService> seen;
-  ServiceScript::Current().onInitialize["Velmora.Localization.LocalizationService"] = [&] {
+  bool initializedWhenSeen = true;
+  ServiceScript::Current().onInitialize["Tests.ProbeFirst"] = [&] {
     seen = Core::GetService<Privacy::IConsentService>();
+    initializedWhenSeen = seen && seen->IsInitialized();
   };
 
   Core::Initialize();
 
   ASSERT_NE(seen, nullptr);
-  EXPECT_EQ(seen, Core::GetService<ConsentDouble>());
+  EXPECT_FALSE(initializedWhenSeen);
+  EXPECT_EQ(seen, Core::GetService<Privacy::IConsentService>());
   EXPECT_TRUE(seen->IsInitialized());  // by now; it was not when it was handed out, as its place is later
 }
 
-TEST_F(GameStartTest, AnAsynchronousServiceHoldsStartUpUntilItReports) {
-  ServiceScript::Current().deferred.insert("Velmora.Consent.ConsentService");
+TEST_F(ProbedStartTest, AnAsynchronousServiceHoldsStartUpUntilItReports) {
+  ServiceScript::Current().deferred.insert("Tests.ProbeFirst");
   Core::Initialize();
 
   EXPECT_TRUE(Core::IsInitializing());
   EXPECT_FALSE(Core::IsInitialized());
-  EXPECT_EQ(ServiceScript::Current().journal.back(), "init:Velmora.Consent.ConsentService");
-  EXPECT_FALSE(Core::GetService<Privacy::IConsentService>()->IsInitialized());
+  EXPECT_EQ(ServiceScript::Current().journal.back(), "init:Tests.ProbeFirst");
+  EXPECT_FALSE(Core::GetService<ProbeFirst>()->IsInitialized());
   world_.StepFrames(5, 0.02);
   EXPECT_TRUE(Core::IsInitializing());
   EXPECT_EQ(succeeded, 0);
 
-  ServiceScript::Current().Complete("Velmora.Consent.ConsentService", true);
+  ServiceScript::Current().Complete("Tests.ProbeFirst", true);
   EXPECT_TRUE(Core::IsInitialized());
-  EXPECT_EQ(ReportedOrder("Initialize service of type '"), kExpectedStartOrder);
+  EXPECT_EQ(WithoutProbes(ReportedOrder("Initialize service of type '")), kExpectedStartOrder);
   EXPECT_EQ(succeeded, 1);
 }
 
-TEST_F(GameStartTest, InitializeWhileInitialisedOrInitialisingNeverCallsBack) {
-  ServiceScript::Current().deferred.insert("Velmora.Consent.ConsentService");
+TEST_F(ProbedStartTest, InitializeWhileInitialisedOrInitialisingNeverCallsBack) {
+  ServiceScript::Current().deferred.insert("Tests.ProbeFirst");
   int calls = 0;
   Core::Initialize([&](bool) { ++calls; });
   Core::Initialize([&](bool) { calls += 100; });
-  ServiceScript::Current().Complete("Velmora.Consent.ConsentService", true);
+  ServiceScript::Current().Complete("Tests.ProbeFirst", true);
   Core::Initialize([&](bool) { calls += 100; });
   EXPECT_EQ(calls, 1);
 }
@@ -267,7 +312,7 @@ struct FailureCase {
   bool reachesLastService;
 };
 
-class StartFailureTest : public GameStartTest, public ::testing::WithParamInterface<FailureCase> {};
+class StartFailureTest : public ProbedStartTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(StartFailureTest, FatalFailuresStopStartUpAndOthersAreStepped) {
   const FailureCase& c = GetParam();
@@ -282,8 +327,8 @@ TEST_P(StartFailureTest, FatalFailuresStopStartUpAndOthersAreStepped) {
   EXPECT_FALSE(Core::IsInitializing());
   EXPECT_EQ(succeeded, c.succeeds ? 1 : 0);
   EXPECT_EQ(failed, c.succeeds ? 0 : 1);
-  const auto& journal = ServiceScript::Current().journal;
-  bool reachedLast = std::find(journal.begin(), journal.end(), "init:Velmora.Firebase.AndroidFirebaseCrashlyticsService") != journal.end();
+  const auto started = ReportedOrder("Initialize service of type '");
+  bool reachedLast = std::find(started.begin(), started.end(), kExpectedStartOrder.back()) != started.end();
   EXPECT_EQ(reachedLast, c.reachesLastService);
   EXPECT_EQ(logs_.Contains(Engine::LogKind::Error, std::string("Core initialization failed. Service that failed to initialize is '") +
                                                      c.failing + "'"),
@@ -293,26 +338,25 @@ TEST_P(StartFailureTest, FatalFailuresStopStartUpAndOthersAreStepped) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartFailureTest,
     ::testing::Values(
-        FailureCase{"FatalModuleService", "Velmora.Firebase.FirebaseService", "", false, false},
-        FailureCase{"FatalFacade", "Velmora.Localization.LocalizationService", "", false, false},
-        FailureCase{"NonFatalModuleService", "Velmora.Consent.ConsentService", "", true, true},
-        FailureCase{"NonFatalWithoutDeclaration", "Velmora.CrossPromo.CrossPromoService", "", true, true},
-        FailureCase{"IgnoredFatalService", "Velmora.Firebase.FirebaseService", "\"Velmora.Firebase.FirebaseService\"", true, true},
-        FailureCase{"IgnoringAnotherNameDoesNotHelp", "Velmora.Firebase.FirebaseService", "\"Velmora.Consent.ConsentService\"", false,
-                    false}),
+        FailureCase{"FatalModuleService", "Tests.ProbeFatal", "", false, false},
+        FailureCase{"FatalFacade", "Tests.ProbeFacade", "", false, false},
+        FailureCase{"NonFatalModuleService", "Tests.ProbeQuiet", "", true, true},
+        FailureCase{"NonFatalWithoutDeclaration", "Tests.ProbeFirst", "", true, true},
+        FailureCase{"IgnoredFatalService", "Tests.ProbeFatal", "\"Tests.ProbeFatal\"", true, true},
+        FailureCase{"IgnoringAnotherNameDoesNotHelp", "Tests.ProbeFatal", "\"Tests.ProbeQuiet\"", false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GameStartTest, ANonFatalFailureLeavesTheServiceReachableButUninitialised) {
-  ServiceScript::Current().failing.insert("Velmora.Consent.ConsentService");
+TEST_F(ProbedStartTest, ANonFatalFailureLeavesTheServiceReachableButUninitialised) {
+  ServiceScript::Current().failing.insert("Tests.ProbeQuiet");
   Core::Initialize();
   ASSERT_TRUE(Core::IsInitialized());
-  auto consent = Core::GetService<Privacy::IConsentService>();
-  ASSERT_NE(consent, nullptr);
-  EXPECT_FALSE(consent->IsInitialized());
+  auto quiet = Core::GetService<IProbeQuietModule>();
+  ASSERT_NE(quiet, nullptr);
+  EXPECT_FALSE(quiet->IsInitialized());
 }
 
-TEST_F(GameStartTest, AFailedStartCanBeRunAgain) {
-  ServiceScript::Current().failing.insert("Velmora.Firebase.FirebaseService");
+TEST_F(ProbedStartTest, AFailedStartCanBeRunAgain) {
+  ServiceScript::Current().failing.insert("Tests.ProbeFatal");
   Core::Initialize();
   ASSERT_FALSE(Core::IsInitialized());
   ServiceScript::Current().failing.clear();
