@@ -36,8 +36,6 @@ std::optional<std::pair<const char*, Platform::NativeValue>> BundleCall(const st
 
 }  // namespace
 
-AndroidFirebase::~AndroidFirebase() { UnsubscribeFromCore(); }
-
 std::string AndroidFirebase::TrackedKey(std::string_view eventName) {
   return std::string(kTrackedKeyPrefix) + std::string(eventName) + kTrackedKeySuffix;
 }

@@ -24,7 +24,6 @@ class AndroidFirebase final : public IFirebase {
   static constexpr const char* kTrackedKeySuffix = "_tracked";
 
   AndroidFirebase() = default;
-  ~AndroidFirebase() override;
   AndroidFirebase(const AndroidFirebase&) = delete;
   AndroidFirebase& operator=(const AndroidFirebase&) = delete;
 
@@ -61,7 +60,12 @@ class AndroidFirebase final : public IFirebase {
   bool isInitialized_ = false;
   bool waitingForCore_ = false;
   AnalyticsConsentWatch consent_;
-  ::Engine::Delegate<void()> onCoreInitialized_{this, &AndroidFirebase::OnCoreInitialized};
+  // The bridge outlives Core's events at exit, so its handler checks that the bridge still exists
+  // instead of the destructor reaching into Core.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  ::Engine::Delegate<void()> onCoreInitialized_{[this, alive = std::weak_ptr<bool>(alive_)] {
+    if (alive.lock()) OnCoreInitialized();
+  }};
 };
 
 }  // namespace Velmora::Firebase

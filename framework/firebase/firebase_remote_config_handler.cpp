@@ -19,7 +19,13 @@ FirebaseRemoteConfigHandler::FirebaseRemoteConfigHandler(std::shared_ptr<IFireba
                                                          std::shared_ptr<IFirebaseRemoteConfig> remoteConfig)
     : firebase_(std::move(firebase)), firebaseRemoteConfig_(std::move(remoteConfig)) {}
 
-FirebaseRemoteConfigHandler::~FirebaseRemoteConfigHandler() { Unsubscribe(); }
+// Core's events may be gone already when the facade's state is torn down at exit; Core forgets its
+// handlers (Deinitialize, Reset) before that, so only the bridge's subscriptions are ended here.
+FirebaseRemoteConfigHandler::~FirebaseRemoteConfigHandler() {
+  bridgeInitialized_.Disconnect();
+  loadingSucceeded_.Disconnect();
+  loadingFailed_.Disconnect();
+}
 
 void FirebaseRemoteConfigHandler::Initialize(std::function<void()> configurationDownloaded) {
   coreConfigPatchingCompletedCallback_ = std::move(configurationDownloaded);
