@@ -10,6 +10,7 @@
 #include "framework/core/loop_host/loop_host_module.h"
 #include "framework/core/metadata/metadata_module.h"
 #include "framework/core/services/services_module.h"
+#include "framework/firebase/firebase_module.h"
 #include "framework/localization/localization_module.h"
 #include "framework/privacy/privacy_modules.h"
 
@@ -47,11 +48,12 @@ const ModuleRegistration kModules[] = {
     {"Velmora.Activity", RegisterActivityModule},
     {"Velmora.Input", Input::RegisterInputModule},
     {"Velmora.Consent", Privacy::RegisterConsentModule},
-    // "Velmora.Firebase": its services go here.
+    {Firebase::kFirebaseModuleName, Firebase::RegisterFirebaseModule},
     {"Velmora.Gaid", Privacy::RegisterGaidModule},
     // "Velmora.CrossPromo": its services go here.
-    // "Velmora.Advertisements": its services go here.
-    // "Velmora.Firebase.RemoteConfig", "Velmora.Firebase.Crashlytics": their services go here, in that order.
+    {"Velmora.Advertisements", Privacy::RegisterAdvertisementsModule},
+    {Firebase::kRemoteConfigModuleName, Firebase::RegisterRemoteConfigModule},
+    {Firebase::kCrashlyticsModuleName, Firebase::RegisterCrashlyticsModule},
 };
 
 }  // namespace

@@ -225,10 +225,11 @@ void ConsentService::ShowNextView(std::shared_ptr<Ask> ask) {
       std::weak_ptr<bool> alive = alive_;
       const std::string prefix = std::string(kService) + " " + kAsk + " for type " + ToString(info.consentType) +
                                  " using view " + typeName + ".";
-      // The view lives until it answers: the continuation holds it.
+      shownViews_.push_back(view);
       view->Show(StatesOf(info.consentType, ask->before))
-          .Then([this, alive, ask, view, prefix](const ResultTask& shown) {
+          .Then([this, alive, ask, shownView = view.get(), prefix](const ResultTask& shown) {
             if (alive.expired()) return;
+            ReleaseShownView(shownView);
             try {
               const ConsentViewResult result = shown.Result();
               Log::Info(Log::MessageBuilder([prefix, result] { return DescribeResult(prefix, result); }));
@@ -293,7 +294,10 @@ ResultTask ConsentService::OpenConsentManagementAsync() {
   }
   ResultSource done;
   std::weak_ptr<bool> alive = alive_;
-  view->Show(StatesOf(ConsentType::All, before)).Then([this, alive, view, before, done](const ResultTask& shown) mutable {
+  shownViews_.push_back(view);
+  view->Show(StatesOf(ConsentType::All, before))
+      .Then([this, alive, shownView = view.get(), before, done](const ResultTask& shown) mutable {
+    if (!alive.expired()) ReleaseShownView(shownView);
     try {
       const ConsentViewResult result = shown.Result();
       if (!alive.expired() && result.IsSuccess() && result.ConsentsStates()) {
@@ -305,6 +309,12 @@ ResultTask ConsentService::OpenConsentManagementAsync() {
     }
   });
   return done.GetTask();
+}
+
+void ConsentService::ReleaseShownView(const IConsentView* view) {
+  auto found = std::find_if(shownViews_.begin(), shownViews_.end(), [view](const auto& v) { return v.get() == view; });
+  if (found == shownViews_.end()) return;
+  shownViews_.erase(found);
 }
 
 ConsentStatus ConsentService::GetConsentStatus(ConsentType consentType) const {

@@ -9,6 +9,7 @@
 #include "framework/privacy/consent_config_node.h"
 #include "framework/privacy/consent_status_controller.h"
 #include "framework/privacy/i_consent_service.h"
+#include "framework/privacy/i_consent_view.h"
 
 namespace Velmora {
 class TypeInfo;
@@ -55,6 +56,7 @@ class ConsentService final : public CoreService, public IConsentService {
   void ApplyConsentStatusChange(const std::vector<ConsentState>& states,
                                 const std::map<ConsentType, ConsentStatus>& before);
   void OnControllerConsentStatusChanged(ConsentType consentType, ConsentStatus status);
+  void ReleaseShownView(const IConsentView* view);
 
   std::shared_ptr<ConsentConfigNode> configNode_;
   std::unique_ptr<ConsentStatusController> consentStatusController_;
@@ -65,6 +67,9 @@ class ConsentService final : public CoreService, public IConsentService {
   ConsentType supportedConsentTypes_ = ConsentType::None;
   ::Engine::Event<ConsentType, ConsentStatus> consentStatusChanged_;
   ::Engine::Task<ConsentViewResult> automaticAsk_ = ::Engine::Task<ConsentViewResult>::FromResult(ConsentViewResult());
+  // Views on screen, kept until they answer. The service holds them rather than their own
+  // continuations: a view that never answers would otherwise keep itself alive through its task.
+  std::vector<std::shared_ptr<IConsentView>> shownViews_;
   // Pending work checks it, so an ask that outlives the service does not touch it.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -5,9 +5,11 @@
 #include "framework/core/services/i_data_service.h"
 #include "framework/core/services/service_declarations.h"
 #include "framework/localization/i_localization_service.h"
+#include "framework/privacy/advertisements_service.h"
 #include "framework/privacy/advertising_id_config_node.h"
 #include "framework/privacy/advertising_identifier_consent_view.h"
 #include "framework/privacy/android_advertising_id_service.h"
+#include "framework/privacy/android_advertising_identifier_status_provider.h"
 #include "framework/privacy/consent_config_node.h"
 #include "framework/privacy/consent_service.h"
 #include "framework/privacy/preferences_consent_status_data.h"
@@ -86,6 +88,15 @@ void RegisterGaidModule(TypeRegistry& registry) {
       .Base<IAdvertisingIdService>()
       .Base<CoreService>();
   registry.Add<AndroidAdvertisingIdService>(AndroidAdvertisingIdService::kTypeName).Base<AdvertisingIdService>();
+}
+
+void RegisterAdvertisementsModule(TypeRegistry& registry) {
+  registry.Add<AdvertisingIdentifierStatusProvider>(AdvertisingIdentifierStatusProvider::kTypeName).Abstract();
+  registry.Add<AndroidAdvertisingIdentifierStatusProvider>(AndroidAdvertisingIdentifierStatusProvider::kTypeName)
+      .Base<AdvertisingIdentifierStatusProvider>();
+  registry.Add<AdvertisementsService>(AdvertisementsService::kTypeName)
+      .Base<IAdvertisementsService>()
+      .Base<CoreService>();
 }
 
 }  // namespace Velmora::Privacy

@@ -8,5 +8,7 @@ namespace Velmora::Privacy {
 void RegisterConsentModule(TypeRegistry& registry);
 // The advertising-identifier service.
 void RegisterGaidModule(TypeRegistry& registry);
+// The advertisements module's service and its identifier status provider.
+void RegisterAdvertisementsModule(TypeRegistry& registry);
 
 }  // namespace Velmora::Privacy

@@ -19,8 +19,8 @@
 #include "framework/core/reflection/type_builder.h"
 #include "framework/core/services/core_service.h"
 #include "framework/framework_modules.h"
-#include "framework/privacy/i_advertisements_service.h"
 #include "framework/privacy/i_consent_service.h"
+#include "platform/desktop/desktop_plugins.h"
 #include "tests/framework/core/log_capture.h"
 
 namespace Velmora::Testing {
@@ -85,7 +85,7 @@ class SyncDouble : public CoreService, public Interfaces... {
   void OnDeinitialize() override { ServiceScript::Current().journal.push_back("deinit:" + ServiceScript::Current().NameOf(*this)); }
 };
 
-// Consent and advertisements doubles for start-up tests: they answer nothing.
+// A consent double for start-up tests: it answers nothing.
 template <typename Tag>
 class ConsentServiceDouble : public AsyncDouble<Tag, Privacy::IConsentService> {
  public:
@@ -102,14 +102,6 @@ class ConsentServiceDouble : public AsyncDouble<Tag, Privacy::IConsentService> {
   Engine::Event<Privacy::ConsentType, Privacy::ConsentStatus> changed_;
 };
 
-template <typename Tag>
-class AdvertisementsServiceDouble : public AsyncDouble<Tag, Privacy::IAdvertisementsService> {
- public:
-  Engine::Task<std::shared_ptr<const Privacy::IAdvertisingIdentifierStatus>> GetAdvertisingIdentifierStatusAsync() override {
-    return Engine::Task<std::shared_ptr<const Privacy::IAdvertisingIdentifierStatus>>::FromResult(nullptr);
-  }
-};
-
 // A fresh run per test: its own data and resources folders, a shipped configuration written by the
 // test, a test type registry behind Core, and a world for the services' scene objects.
 class StartupTest : public ::testing::Test {
@@ -122,6 +114,8 @@ class StartupTest : public ::testing::Test {
     Engine::AppPaths::SetDataDirectory(root_ / "data");
     Engine::AppPaths::SetResourcesDirectory(root_ / "resources");
     Engine::Prefs::Reset();
+    // The game's own services reach their device plug-ins at start; the desktop ones stand in.
+    Platform::RegisterDesktopPlugins();
     RegisterFrameworkModules();
     Exceptions::Deinitialize();
     ServiceScript::Current() = {};
@@ -135,6 +129,7 @@ class StartupTest : public ::testing::Test {
   ~StartupTest() override {
     Core::ShutDown(true);
     Core::Reset();
+    Platform::ResetDesktopPlugins();
     Exceptions::Deinitialize();
     ServiceScript::Current() = {};
     Engine::Prefs::Reset();
