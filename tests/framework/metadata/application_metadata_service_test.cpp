@@ -8,10 +8,9 @@
 #include <unistd.h>
 
 #include "engine/core/app_paths.h"
+#include "framework/core/build_info/build_stamp.h"
 #include "framework/core/config/config_tools.h"
 #include "framework/core/core.h"
-
-#include "framework/core/build_info/build_stamp.h"
 #include "tests/framework/metadata/metadata_test_support.h"
 
 namespace Velmora::Testing {
