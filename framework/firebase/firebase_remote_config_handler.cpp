@@ -74,6 +74,17 @@ void FirebaseRemoteConfigHandler::WaitForCore() {
   waitingForCore_ = true;
 }
 
+void FirebaseRemoteConfigHandler::OnCoreInitialized() {
+  // A start-up that failed leaves its handler waiting, and the framework makes a new one for the next
+  // start: only the handler of the start-up that succeeded fetches, so one start fetches once.
+  auto current = std::dynamic_pointer_cast<FirebaseRemoteConfigHandler>(Core::RemoteConfigHandler());
+  if (current && current.get() != this) {
+    Unsubscribe();
+    return;
+  }
+  Fetch();
+}
+
 void FirebaseRemoteConfigHandler::Fetch() {
   Unsubscribe();
   loadingSucceeded_ = firebaseRemoteConfig_->RemoteConfigLoadingSucceeded().Connect(

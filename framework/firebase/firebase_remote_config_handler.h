@@ -46,6 +46,7 @@ class FirebaseRemoteConfigHandler final : public ::Velmora::IRemoteConfigHandler
   void WaitForBridges();
   void WaitForCore();
   void Fetch();
+  void OnCoreInitialized();
   void OnLoadingSucceeded(const RemoteConfigTable& table);
   void OnLoadingFailed();
   void Unsubscribe();
@@ -58,7 +59,13 @@ class FirebaseRemoteConfigHandler final : public ::Velmora::IRemoteConfigHandler
   std::shared_ptr<IFirebaseRemoteConfig> firebaseRemoteConfig_;
 
   bool waitingForCore_ = false;
-  ::Engine::Delegate<void()> onCoreInitialized_{this, &FirebaseRemoteConfigHandler::Fetch};
+  // Core's event outlives handlers that the framework replaced after a failed start, and at exit it
+  // may be gone before them, so the handler cannot always take itself off it: the entry checks
+  // that its handler still lives.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  ::Engine::Delegate<void()> onCoreInitialized_{[this, alive = std::weak_ptr<bool>(alive_)] {
+    if (!alive.expired()) OnCoreInitialized();
+  }};
   ::Engine::Connection bridgeInitialized_;
   ::Engine::Connection loadingSucceeded_;
   ::Engine::Connection loadingFailed_;

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "framework/core/loop_host/i_loop_host_service.h"
+#include "framework/core/services/service_declarations.h"
 #include "framework/firebase/firebase_remote_config_handler.h"
 #include "framework/firebase/firebase_remote_config_wrapper.h"
 #include "framework/firebase/i_firebase_remote_config_service.h"
@@ -73,6 +74,28 @@ TEST_F(RemoteConfigStartTest, NotWaitingFetchesOnlyAfterTheFrameworkStarted) {
 
   ASSERT_TRUE(PumpUntil([&] { return logs_.Contains(Engine::LogKind::Info, FirebaseRemoteConfigHandler::kPatched); }));
   EXPECT_EQ(ConfigValue("remoteValue"), "patched");
+  EXPECT_EQ(LogCount(kFetchLog), 1u);
+}
+
+// A fatal service of the test's own, so a start-up can be made to fail and then run again.
+class IFlakyModule : public virtual ICoreService {};
+using FlakyService = AsyncDouble<struct FlakyTag, IFlakyModule>;
+
+TEST_F(RemoteConfigStartTest, AFailedStartLeavesNoSecondFetchForTheNextOne) {
+  registry_.Add<IFlakyModule>("Tests.IFlakyModule").Interface().Base<ICoreService>()
+      .Declare(ServiceIdentifyingType{}).Declare(ServiceInitializationConfiguration{true});
+  registry_.Add<FlakyService>("Tests.FlakyService").Base<IFlakyModule>().Base<AsyncCoreService>().Declare(RequiredServices{});
+  WriteConfig(Waiting(false));
+  WriteRemote(R"({"CORE_CONFIG_DIFF": ""})");
+  ServiceScript::Current().failing.insert("Tests.FlakyService");
+  Core::Initialize();
+  ASSERT_FALSE(Core::IsInitialized());
+  EXPECT_EQ(LogCount(kFetchLog), 0u);
+
+  ServiceScript::Current().failing.clear();
+  Core::Initialize();
+  ASSERT_TRUE(Core::IsInitialized());
+  ASSERT_TRUE(PumpUntil([&] { return logs_.Contains(Engine::LogKind::Info, FirebaseRemoteConfigHandler::kPatched); }));
   EXPECT_EQ(LogCount(kFetchLog), 1u);
 }
 
