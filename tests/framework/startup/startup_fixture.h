@@ -14,6 +14,7 @@
 #include "engine/core/app_paths.h"
 #include "engine/scene/world.h"
 #include "engine/storage/prefs.h"
+#include "framework/core/config/config_tools.h"
 #include "framework/core/core.h"
 #include "framework/core/exceptions/exceptions.h"
 #include "framework/core/reflection/type_builder.h"
@@ -122,9 +123,12 @@ class StartupTest : public ::testing::Test {
     ServiceScript::Current().registry = &registry_;
     WriteConfig("");
     // A test that let the shipped configuration start the framework on first touch may have left
-    // it running; the facade refuses a new registry until it is shut down.
+    // it running; the facade refuses a new registry until it is shut down. The configuration it
+    // loaded goes first, or touching the facade would start that configuration's services again.
+    ConfigTools::ResetConfigCache();
     Core::ShutDown(true);
     Core::Reset(registry_);
+    logs_.Clear();
   }
   ~StartupTest() override {
     Core::ShutDown(true);
