@@ -12,6 +12,7 @@
 #include "engine/scene/world.h"
 #include "engine/storage/prefs.h"
 #include "framework/core/config/config_tools.h"
+#include "framework/core/core.h"
 #include "framework/core/log/log.h"
 #include "framework/core/log/logger.h"
 #include "framework/core/log/logger_configurator_config_node.h"
@@ -19,6 +20,7 @@
 #include "framework/core/log/logger_configurator_service.h"
 #include "framework/core/log/logger_output_initializer.h"
 #include "framework/framework_modules.h"
+#include "platform/desktop/desktop_plugins.h"
 #include "tests/framework/core/log_capture.h"
 
 namespace Velmora::FilteredLoggerConfigurator {
@@ -46,10 +48,19 @@ class LoggerConfiguratorTest : public ::testing::Test {
     ::Engine::AppPaths::SetDataDirectory(root_ / "data");
     ::Engine::Prefs::Reset();
     RegisterFrameworkModules();
+    // Each case starts the framework afresh from its own shipped text.
+    Core::ShutDown(true);
+    Core::Reset();
     ConfigTools::ResetConfigCache();
     SetDevelopmentBuild(false);
   }
   ~LoggerConfiguratorTest() override {
+    // A patch reads the configuration through Core, which starts the framework on first touch
+    // when the shipped text asks for it; the next test must not find it running.
+    Core::ShutDown(true);
+    Core::Reset();
+    // The started services' plug-ins write into the data folder from threads of their own.
+    Platform::ResetDesktopPlugins();
     ConfigTools::ResetConfigCache();
     ::Engine::Prefs::Reset();
     ::Engine::AppPaths::SetResourcesDirectory(std::nullopt);
