@@ -5,9 +5,6 @@
 #include "engine/scene/world.h"
 
 InputBlockerScript* InputBlockerScript::Instance() {
-  if (auto* cached = instance_.Get()) return cached;
-  if (::Engine::World::TryCurrent() == nullptr) return nullptr;
-  instance_ = ::Engine::FindObjectOfType<InputBlockerScript>();
   return instance_.Get();
 }
 

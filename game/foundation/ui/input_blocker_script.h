@@ -4,6 +4,7 @@
 #include "engine/scene/behaviour.h"
 #include "engine/scene/ref_remap.h"
 #include "engine/scene/scene_object.h"
+#include "game/foundation/singletons/scene_instance.h"
 
 // A full-screen catcher of touches over the whole interface, off until something blocks input.
 class InputBlockerScript : public ::Engine::Behaviour {
@@ -19,5 +20,5 @@ class InputBlockerScript : public ::Engine::Behaviour {
   void RemapReferences(const ::Engine::RefRemap& remap) override { remap(blockObject); }
 
  private:
-  static inline ::Engine::Ref<InputBlockerScript> instance_;
+  static inline ::Utils::SceneInstance<InputBlockerScript> instance_;
 };

@@ -8,14 +8,11 @@
 namespace GameCore::UI {
 
 MainCanvas* MainCanvas::Instance() {
-  if (auto* registered = instance_.Get()) return registered;
-  if (::Engine::World::TryCurrent() == nullptr) return nullptr;
-  instance_ = ::Engine::FindObjectOfType<MainCanvas>();
   return instance_.Get();
 }
 
 void MainCanvas::Awake() {
-  instance_ = this;
+  instance_.Set(this);
   GameController::Instance().SetGameState(awakeGameState);
 }
 

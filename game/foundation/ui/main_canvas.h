@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/core/ref.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/canvas.h"
 #include "game/foundation/controller/game_state.h"
+#include "game/foundation/singletons/scene_instance.h"
 #include "game/foundation/ui/own_component.h"
 
 namespace GameCore::UI {
@@ -21,7 +21,7 @@ class MainCanvas : public ::Engine::Behaviour {
   void Awake() override;
 
  private:
-  static inline ::Engine::Ref<MainCanvas> instance_;
+  static inline ::Utils::SceneInstance<MainCanvas> instance_;
   Utils::UI::OwnComponent<::Engine::Canvas> canvas_;
 };
 

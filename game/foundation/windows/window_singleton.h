@@ -1,8 +1,6 @@
 #pragma once
 
-#include "engine/core/ref.h"
-#include "engine/scene/scene_functions.h"
-#include "engine/scene/world.h"
+#include "game/foundation/singletons/scene_instance.h"
 #include "game/foundation/windows/window.h"
 
 namespace Utils::UI {
@@ -12,12 +10,7 @@ template <typename T>
 class WindowSingleton : public Window {
  public:
   // The cached window, else the first T of the loaded scenes (cached); may be null.
-  static T* Instance() {
-    if (T* cached = instance_.Get()) return cached;
-    if (::Engine::World::TryCurrent() == nullptr) return nullptr;
-    instance_ = ::Engine::FindObjectOfType<T>();
-    return instance_.Get();
-  }
+  static T* Instance() { return instance_.Get(); }
   static bool IsInstanceExists() { return Instance() != nullptr; }
 
  protected:
@@ -25,7 +18,7 @@ class WindowSingleton : public Window {
   WindowSingleton(const WindowSingleton& other) = default;
 
  private:
-  static inline ::Engine::Ref<T> instance_;
+  static inline ::Utils::SceneInstance<T> instance_;
 };
 
 }  // namespace Utils::UI
