@@ -1,7 +1,5 @@
 #include "framework/core/log/logger_configurator_output_loader.h"
 
-#include <mutex>
-
 #include "engine/scene/application.h"
 #include "engine/scene/world.h"
 #include "framework/core/config/config_tools.h"
@@ -11,11 +9,9 @@
 namespace Velmora::FilteredLoggerConfigurator {
 
 void LoggerConfiguratorOutputLoader::Install() {
-  static std::once_flag installed;
-  std::call_once(installed, [] {
-    FilteredLogger::LoggerOutputInitializer::RegisterLoaderType(
-        [] { return std::make_unique<LoggerConfiguratorOutputLoader>(); });
-  });
+  FilteredLogger::LoggerOutputInitializer::RegisterLoaderType(
+      "Velmora.FilteredLoggerConfigurator.LoggerConfiguratorOutputLoader",
+      [] { return std::make_unique<LoggerConfiguratorOutputLoader>(); });
 }
 
 BuildKind LoggerConfiguratorOutputLoader::DetectBuildKind() {

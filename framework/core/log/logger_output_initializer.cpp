@@ -2,6 +2,8 @@
 
 #include <exception>
 #include <mutex>
+#include <set>
+#include <string>
 
 #include "engine/core/console.h"
 #include "framework/core/log/logger.h"
@@ -12,6 +14,7 @@ namespace {
 struct Registry {
   std::mutex mutex;
   std::vector<LoggerOutputInitializer::LoaderFactory> factories;
+  std::set<std::string, std::less<>> keys;
 };
 Registry& Factories() {
   static Registry registry;
@@ -27,9 +30,16 @@ void LoggerOutputInitializer::RegisterLoaderType(LoaderFactory factory) {
   Factories().factories.push_back(std::move(factory));
 }
 
+void LoggerOutputInitializer::RegisterLoaderType(std::string_view key, LoaderFactory factory) {
+  std::lock_guard lock(Factories().mutex);
+  if (!Factories().keys.emplace(key).second) return;
+  Factories().factories.push_back(std::move(factory));
+}
+
 void LoggerOutputInitializer::ClearLoaderTypes() {
   std::lock_guard lock(Factories().mutex);
   Factories().factories.clear();
+  Factories().keys.clear();
 }
 
 LoggerOutputInitializer::LoggerOutputInitializer(Logger& logger) : logger_(logger) {}

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -19,6 +20,8 @@ class LoggerOutputInitializer {
   using LoaderFactory = std::function<std::unique_ptr<ILoggerOutputConfigLoader>()>;
 
   static void RegisterLoaderType(LoaderFactory factory);
+  // Registers the factory unless one was already registered under the key.
+  static void RegisterLoaderType(std::string_view key, LoaderFactory factory);
   // Forgets the registered factories; for tests.
   static void ClearLoaderTypes();
 

@@ -251,7 +251,9 @@ TEST_F(LoggerConfiguratorTest, ARemotePatchOfTheNodeAppliesItsNewFilterAndRules)
 }
 
 TEST_F(LoggerConfiguratorTest, TheServiceReportsAtOnceAndShowsTheLoggersNode) {
-  auto& loader = AddLoader(*Log::Instance());
+  // The process's logger keeps its loaders: an earlier run in this process may have added one.
+  auto* existing = Log::Instance()->Initializer().FindLoader<LoggerConfiguratorOutputLoader>();
+  auto& loader = existing != nullptr ? *existing : AddLoader(*Log::Instance());
   LoggerConfiguratorService service;
   int succeeded = 0;
   service.InitializationSucceeded() += [&] { ++succeeded; };
