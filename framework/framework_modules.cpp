@@ -10,7 +10,9 @@
 #include "framework/core/loop_host/loop_host_module.h"
 #include "framework/core/metadata/metadata_module.h"
 #include "framework/core/services/services_module.h"
+#include "framework/firebase/firebase_module.h"
 #include "framework/localization/localization_module.h"
+#include "framework/privacy/privacy_modules.h"
 
 namespace Velmora {
 
@@ -45,9 +47,13 @@ const ModuleRegistration kModules[] = {
     {Assets::kAssetsModuleName, Assets::RegisterAssetsModule},
     {"Velmora.Activity", RegisterActivityModule},
     {"Velmora.Input", Input::RegisterInputModule},
-    // "Velmora.Consent", "Velmora.Firebase", "Velmora.Gaid", "Velmora.CrossPromo",
-    // "Velmora.Advertisements", "Velmora.Firebase.RemoteConfig", "Velmora.Firebase.Crashlytics":
-    // their services go here, in that order.
+    {"Velmora.Consent", Privacy::RegisterConsentModule},
+    {Firebase::kFirebaseModuleName, Firebase::RegisterFirebaseModule},
+    {"Velmora.Gaid", Privacy::RegisterGaidModule},
+    // "Velmora.CrossPromo": its services go here.
+    {"Velmora.Advertisements", Privacy::RegisterAdvertisementsModule},
+    {Firebase::kRemoteConfigModuleName, Firebase::RegisterRemoteConfigModule},
+    {Firebase::kCrashlyticsModuleName, Firebase::RegisterCrashlyticsModule},
 };
 
 }  // namespace

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/core/event.h"
+#include "engine/routine/task.h"
 #include "framework/core/services/core_service.h"
+#include "framework/privacy/consent_type.h"
 
 namespace Velmora::Privacy {
 
@@ -10,6 +13,15 @@ class IConsentService : public virtual ::Velmora::ICoreService {
  public:
   static constexpr const char* kTypeName = "Velmora.Privacy.IConsentService";
   static constexpr bool kFailCoreInitialization = false;
+
+  // One single kind whose status changed. For AdvertisingIdentifier it may come from the
+  // identifier service's answer; do not assume more than the main thread's queue for it.
+  virtual ::Engine::Event<ConsentType, ConsentStatus>& ConsentStatusChanged() = 0;
+  virtual ConsentStatus GetConsentStatus(ConsentType consentType) const = 0;
+  // Writes without saving and without announcing.
+  virtual void SetConsentStatus(ConsentType consentTypes, ConsentStatus status) = 0;
+  virtual ::Engine::Task<ConsentViewResult> AskForConsentAsync(ConsentType consentTypes) = 0;
+  virtual ::Engine::Task<ConsentViewResult> OpenConsentManagementAsync() = 0;
 };
 
 }  // namespace Velmora::Privacy

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "framework/core/core.h"
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -50,6 +52,10 @@ class LoggerConfiguratorTest : public ::testing::Test {
     SetDevelopmentBuild(false);
   }
   ~LoggerConfiguratorTest() override {
+    // A patch reads the configuration through Core, which starts the framework on first touch
+    // when the shipped text asks for it; the next test must not find it running.
+    Core::ShutDown(true);
+    Core::Reset();
     ConfigTools::ResetConfigCache();
     ::Engine::Prefs::Reset();
     ::Engine::AppPaths::SetResourcesDirectory(std::nullopt);

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+
+#include <unistd.h>
+
+#include "engine/core/app_paths.h"
+#include "framework/core/config/config_tools.h"
+#include "framework/core/core.h"
 
 #include "framework/core/build_info/build_stamp.h"
 #include "tests/framework/metadata/metadata_test_support.h"
@@ -71,6 +78,14 @@ TEST_F(MetadataTest, WithoutLocalizedEntriesTheDefaultsAreUsedWhateverTheLanguag
 }
 
 TEST_F(MetadataTest, MissingNodeOrConfigurationGivesEmptyAddresses) {
+  // Without a configuration of its own the service reads the framework's, which must then have
+  // none: the shipped one gives addresses.
+  const auto empty = std::filesystem::temp_directory_path() / ("metadata-no-config-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(empty);
+  Core::ShutDown(true);
+  Core::Reset();
+  ConfigTools::ResetConfigCache();
+  Engine::AppPaths::SetResourcesDirectory(empty);
   for (bool withConfig : {false, true}) {
     if (withConfig) LoadConfig(R"({"other":{}})");
     ApplicationMetadataService service;
@@ -81,6 +96,9 @@ TEST_F(MetadataTest, MissingNodeOrConfigurationGivesEmptyAddresses) {
     EXPECT_EQ(service.StoreApplicationIdentifier(), BuildStamp::kApplicationIdentifier);
     EXPECT_FALSE(service.StoreApplicationIdentifier().empty());
   }
+  Engine::AppPaths::SetResourcesDirectory(std::nullopt);
+  ConfigTools::ResetConfigCache();
+  std::filesystem::remove_all(empty);
 }
 
 TEST_F(MetadataTest, NodeKeepsItsDefaultsForMissingKeys) {

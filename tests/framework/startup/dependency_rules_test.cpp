@@ -19,8 +19,8 @@
 namespace Velmora::Testing {
 namespace {
 
-using ConsentA = AsyncDouble<struct ConsentATag, Privacy::IConsentService>;
-using ConsentB = AsyncDouble<struct ConsentBTag, Privacy::IConsentService>;
+using ConsentA = ConsentServiceDouble<struct ConsentATag>;
+using ConsentB = ConsentServiceDouble<struct ConsentBTag>;
 using Needy = SyncDouble<struct NeedyTag>;
 using Left = SyncDouble<struct LeftTag>;
 using Right = SyncDouble<struct RightTag>;

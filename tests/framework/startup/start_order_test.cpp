@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "framework/crosspromo/crosspromo_service.h"
 #include "framework/firebase/i_firebase_crashlytics_service.h"
 #include "framework/firebase/i_firebase_remote_config_service.h"
+#include "framework/firebase/firebase_service.h"
 #include "framework/firebase/i_firebase_service.h"
 #include "framework/localization/i_localization_service.h"
 #include "framework/privacy/i_advertisements_service.h"
@@ -31,13 +33,7 @@ namespace {
 // elsewhere; the logger configurator, activity and input services are the real ones.
 using LocalizationDouble = AsyncDouble<struct LocalizationTag, Localization::ILocalizationService>;
 using AssetsDouble = AsyncDouble<struct AssetsTag, Assets::IAssetsService>;
-using ConsentDouble = AsyncDouble<struct ConsentTag, Privacy::IConsentService>;
-using FirebaseDouble = AsyncDouble<struct FirebaseTag, Firebase::IFirebaseService>;
-using AdvertisingIdDouble = AsyncDouble<struct AdvertisingIdTag, Privacy::IAdvertisingIdService>;
 using CrossPromoDouble = AsyncDouble<struct CrossPromoTag>;
-using AdvertisementsDouble = AsyncDouble<struct AdvertisementsTag, Privacy::IAdvertisementsService>;
-using RemoteConfigDouble = AsyncDouble<struct RemoteConfigTag, Firebase::IFirebaseRemoteConfigService>;
-using CrashlyticsDouble = AsyncDouble<struct CrashlyticsTag, Firebase::IFirebaseCrashlyticsService>;
 
 
 void RegisterLocalizationDouble(TypeRegistry& r) {
@@ -48,45 +44,16 @@ void RegisterAssetsDouble(TypeRegistry& r) {
   r.Add<AssetsDouble>("Velmora.Assets.AssetsService").Base<Assets::IAssetsService>().Base<AsyncCoreService>()
       .Declare(RequiredServices{ServiceNames<ILoopHostService>(r)});
 }
-void RegisterConsentDouble(TypeRegistry& r) {
-  r.Add<ConsentDouble>("Velmora.Consent.ConsentService").Base<Privacy::IConsentService>().Base<AsyncCoreService>()
-      .Declare(InitializeAfterServices{
-          ServiceNames<Metadata::IApplicationMetadataService, Data::IDataService, Localization::ILocalizationService>(r)});
-}
-void RegisterFirebaseDouble(TypeRegistry& r) {
-  r.Add<FirebaseDouble>("Velmora.Firebase.FirebaseService").Base<Firebase::IFirebaseService>().Base<AsyncCoreService>()
-      .Declare(RequiredServices{ServiceNames<Privacy::IConsentService>(r)});
-}
-void RegisterAdvertisingIdDouble(TypeRegistry& r) {
-  r.Add<AdvertisingIdDouble>("Velmora.Gaid.AndroidAdvertisingIdService").Base<Privacy::IAdvertisingIdService>().Base<AsyncCoreService>();
-}
 void RegisterCrossPromoDouble(TypeRegistry& r) {
   auto builder = r.Add<CrossPromoDouble>(CrossPromo::kCrossPromoServiceTypeName);
   builder.Base<AsyncCoreService>();
   CrossPromo::DeclareCrossPromoService(builder, r);
 }
-void RegisterAdvertisementsDouble(TypeRegistry& r) {
-  r.Add<AdvertisementsDouble>("Velmora.Advertisements.AdvertisementsService").Base<Privacy::IAdvertisementsService>().Base<AsyncCoreService>();
-}
-void RegisterRemoteConfigDouble(TypeRegistry& r) {
-  r.Add<RemoteConfigDouble>("Velmora.Firebase.FirebaseRemoteConfigService").Base<Firebase::IFirebaseRemoteConfigService>().Base<AsyncCoreService>()
-      .Declare(RequiredServices{ServiceNames<Firebase::IFirebaseService>(r)});
-}
-void RegisterCrashlyticsDouble(TypeRegistry& r) {
-  r.Add<CrashlyticsDouble>("Velmora.Firebase.AndroidFirebaseCrashlyticsService").Base<Firebase::IFirebaseCrashlyticsService>().Base<AsyncCoreService>()
-      .Declare(RequiredServices{ServiceNames<Firebase::IFirebaseService>(r)});
-}
 
 const std::vector<ModuleRegistration> kDoubles = {
     {"Velmora.Localization", RegisterLocalizationDouble},
     {"Velmora.Assets", RegisterAssetsDouble},
-    {"Velmora.Consent", RegisterConsentDouble},
-    {"Velmora.Firebase", RegisterFirebaseDouble},
-    {"Velmora.Gaid", RegisterAdvertisingIdDouble},
     {"Velmora.CrossPromo", RegisterCrossPromoDouble},
-    {"Velmora.Advertisements", RegisterAdvertisementsDouble},
-    {"Velmora.Firebase.RemoteConfig", RegisterRemoteConfigDouble},
-    {"Velmora.Firebase.Crashlytics", RegisterCrashlyticsDouble},
 };
 
 // The framework's table in its real order: built modules with their own functions, the others
@@ -196,7 +163,7 @@ TEST_F(GameStartTest, DefaultConfigurationStartsTheGameServicesInTheirOrderAndSu
   EXPECT_EQ(succeeded, 1);
   EXPECT_EQ(failed, 0);
   EXPECT_TRUE(logs_.Contains(Engine::LogKind::Info, "'Velmora.Core' initialization finished with success."));
-  EXPECT_TRUE(logs_.Contains(Engine::LogKind::Info, "Will initialize service asynchronously: IConsentService"));
+  EXPECT_TRUE(logs_.Contains(Engine::LogKind::Info, "Will initialize service synchronously: IFirebaseService"));
   EXPECT_TRUE(logs_.Contains(Engine::LogKind::Info, "Will initialize service synchronously: IInputService"));
 }
 
@@ -218,7 +185,7 @@ TEST_F(GameStartTest, FacadePropertiesShowTheCreatedServicesAndTheAbsentOnesStay
   EXPECT_EQ(Core::Plugins(), nullptr);
   EXPECT_NE(Core::RemoteConfigHandler(), nullptr);
   EXPECT_EQ(Core::GetService<Input::IInputService>(), Core::Input());
-  EXPECT_EQ(Core::GetModule<Privacy::IConsentService>(), Core::GetService<ConsentDouble>());
+  EXPECT_EQ(Core::GetModule<Firebase::IFirebaseService>(), Core::GetService<Firebase::FirebaseService>());
   EXPECT_NE(Engine::SceneObject::Find("Event System"), nullptr);
 }
 

@@ -19,6 +19,8 @@
 #include "framework/core/reflection/type_builder.h"
 #include "framework/core/services/core_service.h"
 #include "framework/framework_modules.h"
+#include "framework/privacy/i_consent_service.h"
+#include "platform/desktop/desktop_plugins.h"
 #include "tests/framework/core/log_capture.h"
 
 namespace Velmora::Testing {
@@ -83,6 +85,23 @@ class SyncDouble : public CoreService, public Interfaces... {
   void OnDeinitialize() override { ServiceScript::Current().journal.push_back("deinit:" + ServiceScript::Current().NameOf(*this)); }
 };
 
+// A consent double for start-up tests: it answers nothing.
+template <typename Tag>
+class ConsentServiceDouble : public AsyncDouble<Tag, Privacy::IConsentService> {
+ public:
+  Engine::Event<Privacy::ConsentType, Privacy::ConsentStatus>& ConsentStatusChanged() override { return changed_; }
+  Privacy::ConsentStatus GetConsentStatus(Privacy::ConsentType) const override { return Privacy::ConsentStatus::Unknown; }
+  void SetConsentStatus(Privacy::ConsentType, Privacy::ConsentStatus) override {}
+  Engine::Task<Privacy::ConsentViewResult> AskForConsentAsync(Privacy::ConsentType) override { return Unanswered(); }
+  Engine::Task<Privacy::ConsentViewResult> OpenConsentManagementAsync() override { return Unanswered(); }
+
+ private:
+  static Engine::Task<Privacy::ConsentViewResult> Unanswered() {
+    return Engine::Task<Privacy::ConsentViewResult>::FromResult(Privacy::ConsentViewResult::FromError("double"));
+  }
+  Engine::Event<Privacy::ConsentType, Privacy::ConsentStatus> changed_;
+};
+
 // A fresh run per test: its own data and resources folders, a shipped configuration written by the
 // test, a test type registry behind Core, and a world for the services' scene objects.
 class StartupTest : public ::testing::Test {
@@ -95,16 +114,22 @@ class StartupTest : public ::testing::Test {
     Engine::AppPaths::SetDataDirectory(root_ / "data");
     Engine::AppPaths::SetResourcesDirectory(root_ / "resources");
     Engine::Prefs::Reset();
+    // The game's own services reach their device plug-ins at start; the desktop ones stand in.
+    Platform::RegisterDesktopPlugins();
     RegisterFrameworkModules();
     Exceptions::Deinitialize();
     ServiceScript::Current() = {};
     ServiceScript::Current().registry = &registry_;
     WriteConfig("");
+    // A test that let the shipped configuration start the framework on first touch may have left
+    // it running; the facade refuses a new registry until it is shut down.
+    Core::ShutDown(true);
     Core::Reset(registry_);
   }
   ~StartupTest() override {
     Core::ShutDown(true);
     Core::Reset();
+    Platform::ResetDesktopPlugins();
     Exceptions::Deinitialize();
     ServiceScript::Current() = {};
     Engine::Prefs::Reset();
