@@ -17,6 +17,7 @@
 #include "engine/window/main_loop.h"
 #include "engine/window/window.h"
 #include "framework/core/initialization/framework_hooks.h"
+#include "game/foundation/controller/game_controller.h"
 #include "platform/desktop/desktop_plugins.h"
 #include "platform/desktop/privacy_popup_modal_overlay.h"
 #include "platform/desktop/privacy_popup_plugin.h"
@@ -51,6 +52,8 @@ int Run(const RopeDuel::CommandLine& options) {
     // Headless runs have no one to click, so their popup keeps answering from its setting.
     if (window) Platform::PrivacyPopupPlugin::SetOverlay(std::make_shared<Platform::PrivacyPopupModalOverlay>());
     Velmora::InstallFrameworkHooks(world);
+    // The controller exists before the first scene, which is the loading scene.
+    GameController::InstallStartupHook(world);
     RopeDuel::RegisterScenes();
 
     Engine::Connection screenshot;

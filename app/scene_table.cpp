@@ -1,13 +1,9 @@
 #include "app/scene_table.h"
 
-#include "engine/scene/scene.h"
-#include "engine/scene/scene_manager.h"
+#include "game/content/gameplay_scene.h"
 
 namespace RopeDuel {
 
-void RegisterScenes() {
-  // The loading scene's content (the loader and its visuals) is built by the game's content module.
-  Engine::SceneManager::Register("LoadingScene", [](Engine::Scene&) {});
-}
+void RegisterScenes() { Game::Content::RegisterGameScenes(); }
 
 }  // namespace RopeDuel

@@ -1,0 +1,24 @@
+#include "game/foundation/startup/bootstrap.h"
+
+#include "engine/scene/application.h"
+#include "game/foundation/data/user_data_manager.h"
+#include "game/foundation/startup/notifications_controller.h"
+
+std::int32_t Bootstrap::SessionCount() {
+  if (!sessionCounter) {
+    UserDataManager& data = UserDataManager::Instance();
+    const std::int32_t count = data.LoadInt(SessionsCountDataKey, 0) + 1;
+    data.Save(SessionsCountDataKey, count);
+    sessionCounter = count;
+  }
+  return *sessionCounter;
+}
+
+void Bootstrap::ResetSessionCounter() { sessionCounter.reset(); }
+
+void Bootstrap::Awake() { Engine::Application::SetTargetFrameRate(kTargetFrameRate); }
+
+void Bootstrap::Update() {
+  NotificationsController::Init();
+  SetEnabled(false);
+}
