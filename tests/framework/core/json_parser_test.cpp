@@ -78,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"LoneSurrogateBecomesReplacement", R"({"v":"\ud83dx"})", R"({"v":"\ufffdx"})"},
         RoundTrip{"SolidusEscapeReadsAsSolidus", R"({"v":"a\/b"})", R"({"v":"a/b"})"},
         RoundTrip{"KeyWithSeparatorIsOneKey", R"({"a/b":1})", R"({"a/b":1})"},
+        RoundTrip{"MalformedUtf8InKeyReadsAsReplacement", "{\"a\xFF" "b\":1}", R"({"a\ufffdb":1})"},
         RoundTrip{"TopLevelArrayOfObjects", R"([{"a":1},{"b":[]}])", R"([{"a":1},{"b":[]}])"}),
     [](const testing::TestParamInfo<RoundTrip>& info) { return info.param.name; });
 
@@ -123,6 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"ColonWithoutKey", R"({:1})", "Read a ':' character, but there is no key before it."},
         Malformed{"DuplicateKey", R"({"a":1,"a":2})", "The key 'a' appears more than once"},
         Malformed{"DuplicateKeyLeafAndTree", R"({"a":{},"a":2})", "The key 'a' appears more than once"},
+        // Written out, both keys would read "a\ufffd": one key, as the writer sees it.
+        Malformed{"KeysDifferingOnlyInMalformedBytes", "{\"a\xFE\":1,\"a\xFF\":{}}", "appears more than once"},
         Malformed{"TwoCommasInArray", "[1,,2]", "Expected a value"},
         Malformed{"CommaBeforeClosingBracket", "[1,]", "Expected a value"},
         Malformed{"ColonFollowedByBrace", R"({"a":})", "Expected a value"},

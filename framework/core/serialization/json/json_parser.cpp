@@ -58,6 +58,23 @@ std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& i) {
   return code;
 }
 
+// The key as the writer will write it: malformed UTF-8 becomes the replacement character. Keys are
+// compared in this form, so two keys that differ only in malformed bytes are one key, here as in
+// the written text.
+std::string KeyAsWritten(const std::string& key) {
+  std::string out;
+  out.reserve(key.size());
+  for (std::size_t i = 0; i < key.size();) {
+    std::size_t from = i;
+    if (auto code = DecodeUtf8(key, i)) {
+      out.append(key, from, i - from);
+    } else {
+      ::Engine::Utf8::Append(out, kReplacement);
+    }
+  }
+  return out;
+}
+
 bool EscapedAsUnicode(char32_t c) {
   return c <= 0x1F || (c >= 0x7F && c <= 0x9F) || c == 0xAD || (c >= 0x600 && c <= 0x604) || c == 0x70F ||
          (c >= 0x17B4 && c <= 0x17B5) || (c >= 0x200C && c <= 0x200F) || (c >= 0x2028 && c <= 0x202F) ||
@@ -101,6 +118,7 @@ class Reader {
           Log::Error(Replace(std::string(kUnquotedValueError), "{0}", buffer));
         }
       }
+      key = KeyAsWritten(key);
       CheckUnique(*tree, key, at);
       tree->AddProperty(key, std::make_shared<JsonProperty>(std::move(buffer), kind));
       buffer.clear();
@@ -189,6 +207,7 @@ class Reader {
           if (key.empty() || !expectValue) FailNeither(i, c);
           std::size_t nestedEnd = 0;
           auto nested = Parse(i + 1, nestedEnd, depth + 1);
+          key = KeyAsWritten(key);
           CheckUnique(*tree, key, i);
           tree->AddPropertyTree(std::move(key), std::move(nested));
           key.clear();
