@@ -1,11 +1,28 @@
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "game/content/gameplay_scene.h"
+#include "game/content/sounds_content.h"
+#include "game/content/ui_roots_content.h"
+#include "game/foundation/transitions/transitions_manager.h"
 
 namespace Game::Content {
 
+namespace {
+
+// A plain object at the scene's top that one content area fills.
+Engine::SceneObject& ContentRoot(const char* name) { return Engine::SceneObject::Create(name); }
+
+}  // namespace
+
 std::vector<GameplaySceneStep> GameplaySceneSteps() {
   return {
-      // Each content area adds one line here, in the order its objects must be built; e.g.
-      // {"ui roots", &BuildUiRoots},
+      // Windows fade through the transitions manager, so it exists before any window.
+      {"transitions", [](GameplaySceneContext&) {
+         ContentRoot("TransitionsManager").AddComponent<Utils::TransitionsManager>();
+       }},
+      // Before the interface: the main canvas enters its first state, and state sounds play then.
+      {"sounds", [](GameplaySceneContext&) { AddSoundsController(ContentRoot("Sounds")); }},
+      {"ui roots", [](GameplaySceneContext&) { AddUiRoots(ContentRoot("UI")); }},
   };
 }
 

@@ -8,6 +8,7 @@
 #include "engine/scene/scene_functions.h"
 #include "engine/scene/transform.h"
 #include "engine/time/time.h"
+#include "game/foundation/haptics/vibrations.h"
 #include "game/foundation/widgets/level_cash_source.h"
 #include "game/foundation/widgets/ui_sounds.h"
 
@@ -103,7 +104,7 @@ void CurrencyAnimation::StepVibration() {
   vibrationCounter_ += ::Engine::Time::DeltaTime();
   if (vibrationCounter_ < vibrationDelayTime) return;
   isVibrating_ = true;
-  ContinuousVibration.Raise(kVibrationIntensity, kVibrationSharpness, vibrationDuration);
+  Game::Level::Vibrations::Continuous(kVibrationIntensity, kVibrationSharpness, vibrationDuration);
 }
 
 int CurrencyAnimation::MoveParticles() {

@@ -30,10 +30,6 @@ class CurrencyAnimation : public Utils::SceneSingleton<CurrencyAnimation> {
   static constexpr int kGemRow = 0;
   static constexpr int kCoinRow = 1;
 
-  // Raised once per flight when its vibration is due: intensity, sharpness, seconds. The haptics
-  // subscribe; with nobody listening the flight is silent to the touch.
-  static inline ::Engine::Event<float, float, float> ContinuousVibration;
-
   int ParticlesCountDecreesGap = 80;
   float ParticlesCountMultipler = 1.0f;
   // Over the particle's normalised age: the share of the remaining way covered in one frame.

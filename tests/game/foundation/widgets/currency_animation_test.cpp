@@ -8,8 +8,10 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/random.h"
 #include "engine/particles/particle_system.h"
+#include "game/foundation/haptics/vibrations.h"
 #include "game/foundation/widgets/level_cash_source.h"
 #include "game/foundation/widgets/ui_sounds.h"
+#include "platform/desktop/haptics.h"
 #include "tests/game/foundation/foundation_test_support.h"
 #include "tests/game/foundation/sounds/sounds_test_support.h"
 
@@ -211,21 +213,25 @@ TEST_F(CurrencyAnimationTest, ANewFlightTakesOverTheOldOnesParticlesAndCallbacks
 }
 
 TEST_F(CurrencyAnimationTest, TheVibrationIsAskedForOnceAfterItsDelay) {
-  std::vector<std::vector<float>> asked;
-  Engine::Event<float, float, float>::Handler record(
-      [&](float intensity, float sharpness, float seconds) { asked.push_back({intensity, sharpness, seconds}); });
-  CurrencyAnimation::ContinuousVibration += record;
+  Platform::Haptics::Reset();
+  Game::Level::Vibrations::enabled = true;
+  auto vibrations = [] {
+    int count = 0;
+    for (const auto& record : Platform::Haptics::Records()) count += record.call == "vibrate" ? 1 : 0;
+    return count;
+  };
   auto& flight = MakeFlight(1000, 2.0f, 2.0f);
   flight.vibrationDelayTime = 0.25f;
   flight.vibrationDuration = 0.4f;
   Flight seen;
   Play(flight, seen, 0, 5);
   world_.StepFrames(2, kFrame);
-  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(vibrations(), 0);
   world_.StepFrame(kFrame);
   world_.StepFrames(5, kFrame);
-  CurrencyAnimation::ContinuousVibration -= record;
-  EXPECT_EQ(asked, (std::vector<std::vector<float>>{{1.0f, 0.0f, 0.4f}}));
+  Game::Level::Vibrations::enabled = false;
+  EXPECT_EQ(vibrations(), 1);
+  Platform::Haptics::Reset();
 }
 
 TEST_F(CurrencyAnimationTest, TheCoinsSoundPlaysWhenAFlightStarts) {
