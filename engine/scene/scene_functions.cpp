@@ -59,6 +59,7 @@ class Instantiation {
     auto& copy = SceneObject::Create(source.Name());
     copy.tag_ = source.tag_;
     copy.layer_ = source.layer_;
+    copy.static_ = source.static_;
     copy.activeSelf_ = source.activeSelf_;
     auto& transform = copy.Transform();
     if (parent != nullptr) transform.SetParent(parent, false);

@@ -44,6 +44,9 @@ class SceneObject : public Object {
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int Layer() const { return layer_; }
   void SetLayer(int layer) { layer_ = layer; }
+  // Marks an object that never moves; kept as data (nothing batches on it yet).
+  bool IsStatic() const { return static_; }
+  void SetStatic(bool value) { static_ = value; }
 
   // Adds a component; on an active object its creation and enabling run inside the call.
   template <typename T, typename... Args>
@@ -101,6 +104,7 @@ class SceneObject : public Object {
   Scene* scene_;
   std::string tag_{kUntagged};
   int layer_ = 0;
+  bool static_ = false;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool pendingActivation_ = false;  // made while activation is held back (scene build, Instantiate)

@@ -14,4 +14,12 @@ void NodeExtensions::SetLayerRecursively(std::span<Engine::SceneObject* const> n
   }
 }
 
+void NodeExtensions::SetStaticRecursively(Engine::SceneObject& node, bool isStatic) {
+  node.SetStatic(isStatic);
+  auto& transform = node.Transform();
+  for (std::size_t i = 0; i < transform.ChildCount(); ++i) {
+    SetStaticRecursively(transform.GetChild(i).GameObject(), isStatic);
+  }
+}
+
 }  // namespace Utils

@@ -11,6 +11,7 @@ class NodeExtensions {
   // Depth first over the node and every descendant.
   static void SetLayerRecursively(Engine::SceneObject& node, int layer);
   static void SetLayerRecursively(std::span<Engine::SceneObject* const> nodes, int layer);
+  static void SetStaticRecursively(Engine::SceneObject& node, bool isStatic);
   // A node carrying a Keep component keeps its own layer; its children are still visited.
   template <typename Keep>
   static void SetLayerRecursively(Engine::SceneObject& node, int layer) {

@@ -60,6 +60,10 @@ TEST_F(SceneHelpersTest, LayerWalksSkipWhatTheyAreToldToKeep) {
   EXPECT_EQ(b1.Layer(), 9) << "its children are still visited";
   EXPECT_EQ(a1.Layer(), 9) << "the typed walk ignores the tag";
 
+  NodeExtensions::SetStaticRecursively(root, true);
+  EXPECT_TRUE(a1.IsStatic() && b1.IsStatic() && root.IsStatic()) << "the static walk keeps no node out";
+  EXPECT_TRUE(Engine::Instantiate(b).IsStatic()) << "a copy keeps the flag";
+
   NodeLayerUtils::EnableObjectByLayer(root, false, true);
   EXPECT_EQ(b1.Layer(), NodeLayerUtils::kHiddenLayer);
   NodeLayerUtils::EnableObjectByLayer(root, true, true);
