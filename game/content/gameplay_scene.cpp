@@ -9,6 +9,7 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/rect_transform.h"
+#include "game/content/game_prefabs.h"
 #include "game/content/loading_scene.h"
 #include "game/foundation/startup/bootstrap.h"
 #include "game/foundation/startup/event_system_controller.h"
@@ -44,6 +45,7 @@ void GameplayScene::Build(Engine::Scene& scene) {
 }
 
 void RegisterGameScenes() {
+  RegisterGamePrefabs();
   Engine::SceneManager::Register(std::string(LoadingScene::kName), &LoadingScene::Build);
   Engine::SceneManager::Register(std::string(GameplayScene::kName), &GameplayScene::Build);
 }

@@ -40,7 +40,8 @@ class GameplayScene {
 // content files add their step there.
 std::vector<GameplaySceneStep> GameplaySceneSteps();
 
-// Registers the loading scene first (the first scene a run loads), then the gameplay scene.
+// Registers the game's prefabs, then the loading scene first (the first scene a run loads), then
+// the gameplay scene.
 void RegisterGameScenes();
 
 }  // namespace Game::Content

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace Game::Content {
+
+// The packaged objects the game loads by resource path: the quality controller
+// ("Quality/QualitySettingsController"). Other paths join here as their content is built.
+void RegisterGamePrefabs();
+
+}  // namespace Game::Content
