@@ -231,7 +231,9 @@ TEST_P(HttpFailureTest, AnExchangeThatCannotFinishEndsWithItsKind) {
   EXPECT_EQ(result.error, c.error) << result.errorMessage;
   EXPECT_FALSE(result.errorMessage.empty());
   EXPECT_FALSE(result.Ok());
-  EXPECT_EQ(client_.ActiveTransfers(), 0u);
+  // The worker counts a transfer down just after it queues the outcome, so the outcome can be seen
+  // a moment before the count drops.
+  EXPECT_TRUE(TestPeers::PumpMainThreadUntil([&] { return client_.ActiveTransfers() == 0; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -152,7 +152,8 @@ TEST_F(HttpDownloadTest, CancelMidDownloadRemovesThePartialFile) {
   EXPECT_EQ(result->error, HttpErrorKind::Canceled);
   EXPECT_FALSE(result->Ok());
   EXPECT_TRUE(FilesInFolder().empty());
-  EXPECT_EQ(client_.ActiveTransfers(), 0u);
+  // Counted down just after the outcome is queued: wait for the count rather than race it.
+  EXPECT_TRUE(TestPeers::PumpMainThreadUntil([&] { return client_.ActiveTransfers() == 0; }));
 }
 
 TEST_F(HttpDownloadTest, ADestinationThatCannotBeWrittenIsAWriteFailure) {
