@@ -4,6 +4,7 @@
 
 #include "engine/scene/prefabs.h"
 #include "engine/scene/scene_object.h"
+#include "game/content/car_prefabs.h"
 #include "game/foundation/quality/quality_settings_controller.h"
 
 namespace Game::Content {
@@ -12,6 +13,7 @@ void RegisterGamePrefabs() {
   // The controller picks its level from the saved choice or the device's memory.
   Engine::Prefabs::Register(std::string(Quality::QualitySettingsController::kResourcePath),
                             [](Engine::SceneObject& root) { root.AddComponent<Quality::QualitySettingsController>(); });
+  RegisterCarPrefabs();
 }
 
 }  // namespace Game::Content
