@@ -63,6 +63,17 @@ struct ColliderRecord {
   int layer = 0;
 };
 
+class FixedJoint;
+
+struct JointRecord {
+  FixedJoint* owner = nullptr;
+  std::unique_ptr<btFixedConstraint> constraint;
+  BodyRecord* a = nullptr;
+  BodyRecord* b = nullptr;  // null: held to the world
+  bool dirty = true;
+  bool broken = false;
+};
+
 struct BulletState {
   // Declared first so that it outlives the pair cache that calls it.
   std::unique_ptr<btOverlapFilterCallback> filter;

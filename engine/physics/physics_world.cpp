@@ -8,8 +8,10 @@
 #include "engine/core/console.h"
 #include "engine/physics/bullet_state.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/fixed_joint.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/behaviour.h"
+#include "engine/scene/scene_functions.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 
@@ -175,6 +177,10 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), bullet_(std::make_uniq
 
 PhysicsWorld::~PhysicsWorld() {
   // Bullet's world must let go of every object before the objects and the world itself are freed.
+  for (auto* record : jointOrder_) {
+    RemoveConstraint(*record);
+    record->owner->registered_ = false;
+  }
   for (auto* record : bodyOrder_) {
     if (record->inWorld) bullet_->world.removeRigidBody(record->body.get());
     record->owner->record_ = nullptr;
@@ -194,6 +200,7 @@ PhysicsWorld* PhysicsWorld::TryCurrent() {
 
 void PhysicsWorld::Step(float deltaSeconds) {
   SyncStructure();
+  SyncJoints(deltaSeconds);
   SyncPosesIn(deltaSeconds);
   gStepping = this;
   gCompoundChildShapePairCallback = &ChildPairAllowed;
@@ -202,6 +209,7 @@ void PhysicsWorld::Step(float deltaSeconds) {
   gCompoundChildShapePairCallback = nullptr;
   gStepping = nullptr;
   SyncPosesOut();
+  BreakJoints();
   DispatchChanges(CollectPairs());
 }
 
@@ -229,6 +237,9 @@ void PhysicsWorld::Remove(Rigidbody& body) {
   if (record.body != nullptr) {
     body.velocity_ = FromBullet(record.body->getLinearVelocity());
     body.angularVelocity_ = FromBullet(record.body->getAngularVelocity());
+  }
+  for (auto* joint : jointOrder_) {
+    if (joint->a == &record || joint->b == &record) RemoveConstraint(*joint);
   }
   if (record.inWorld) bullet_->world.removeRigidBody(record.body.get());
   for (auto* collider : colliderOrder_) {
@@ -277,6 +288,28 @@ void PhysicsWorld::Remove(Collider& collider) {
   std::erase(colliderOrder_, owned.get());
   structureDirty_ = true;
   DropPairsOf(collider);
+}
+
+void PhysicsWorld::Add(FixedJoint& joint) {
+  auto record = std::make_unique<JointRecord>();
+  record->owner = &joint;
+  jointOrder_.push_back(record.get());
+  joints_.emplace(&joint, std::move(record));
+  joint.registered_ = true;
+}
+
+void PhysicsWorld::Remove(FixedJoint& joint) {
+  auto found = joints_.find(&joint);
+  if (found == joints_.end()) return;
+  RemoveConstraint(*found->second);
+  std::erase(jointOrder_, found->second.get());
+  joints_.erase(found);
+  joint.registered_ = false;
+}
+
+void PhysicsWorld::MarkJointDirty(FixedJoint& joint) {
+  auto found = joints_.find(&joint);
+  if (found != joints_.end()) found->second->dirty = true;
 }
 
 void PhysicsWorld::MarkShapeDirty(Collider& collider) {
@@ -454,6 +487,75 @@ void PhysicsWorld::RefreshAllProxies() {
   auto& objects = bullet_->world.getCollisionObjectArray();
   for (int i = 0; i < objects.size(); ++i) bullet_->world.refreshBroadphaseProxy(objects[i]);
   layersChanged_ = false;
+}
+
+// ---- joints ----
+
+void PhysicsWorld::SyncJoints(float deltaSeconds) {
+  auto bodyFor = [this](Rigidbody* body) -> BodyRecord* {
+    if (body == nullptr) return nullptr;
+    auto found = bodies_.find(body);
+    return found != bodies_.end() ? found->second.get() : nullptr;
+  };
+  for (auto* record : jointOrder_) {
+    if (record->broken) continue;
+    FixedJoint& joint = *record->owner;
+    BodyRecord* a = bodyFor(joint.GameObject().GetComponent<Rigidbody>());
+    Rigidbody* connected = joint.connected_.Get();
+    BodyRecord* b = bodyFor(connected);
+    // A connected body that is out of the world holds nothing; neither does a joint without a body.
+    if (a == nullptr || (connected != nullptr && b == nullptr) || a == b) {
+      RemoveConstraint(*record);
+      continue;
+    }
+    if (record->constraint == nullptr || record->dirty || record->a != a || record->b != b) {
+      RemoveConstraint(*record);
+      const btTransform poseA = a->body->getWorldTransform();
+      const btTransform frameInB = b != nullptr ? b->body->getWorldTransform().inverse() * poseA : poseA;
+      btRigidBody& bodyB = b != nullptr ? *b->body : btTypedConstraint::getFixedBody();
+      record->constraint = std::make_unique<btFixedConstraint>(*a->body, bodyB, btTransform::getIdentity(), frameInB);
+      bullet_->world.addConstraint(record->constraint.get(), true);
+      record->a = a;
+      record->b = b;
+      record->dirty = false;
+    }
+    // Bullet measures the impulse of one step; the force times the step is the same limit.
+    const float force = joint.breakForce_;
+    record->constraint->setBreakingImpulseThreshold(std::isfinite(force) ? force * deltaSeconds : SIMD_INFINITY);
+  }
+}
+
+void PhysicsWorld::RemoveConstraint(JointRecord& record) {
+  if (record.constraint == nullptr) return;
+  bullet_->world.removeConstraint(record.constraint.get());
+  record.constraint.reset();
+  record.a = nullptr;
+  record.b = nullptr;
+}
+
+void PhysicsWorld::BreakJoints() {
+  std::vector<Ref<FixedJoint>> broken;
+  for (auto* record : jointOrder_) {
+    if (record->constraint == nullptr || record->constraint->isEnabled()) continue;
+    RemoveConstraint(*record);
+    record->broken = true;
+    broken.emplace_back(record->owner);
+  }
+  for (const auto& joint : broken) {
+    if (!joint) continue;
+    const float force = joint->breakForce_;
+    SceneObject& object = joint->GameObject();
+    std::vector<Ref<Behaviour>> recipients;
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+      if (auto* behaviour = dynamic_cast<Behaviour*>(&object.ComponentAt(i))) recipients.emplace_back(behaviour);
+    }
+    for (const auto& recipient : recipients) {
+      Behaviour* behaviour = recipient.Get();
+      if (behaviour == nullptr || !behaviour->IsActiveAndEnabled()) continue;
+      CallGuarded([&] { behaviour->OnJointBreak(force); }, behaviour);
+    }
+    if (joint) Destroy(*joint);
+  }
 }
 
 // ---- poses ----

@@ -22,6 +22,8 @@ class World;
 class Collider;
 class Rigidbody;
 class Behaviour;
+class FixedJoint;
+struct JointRecord;
 class SceneObject;
 struct BodyRecord;
 struct ColliderRecord;
@@ -57,6 +59,9 @@ class PhysicsWorld {
   void Remove(Rigidbody& body);
   void Add(Collider& collider);
   void Remove(Collider& collider);
+  void Add(FixedJoint& joint);
+  void Remove(FixedJoint& joint);
+  void MarkJointDirty(FixedJoint& joint);
   void MarkShapeDirty(Collider& collider);
   void MarkBodyDirty(Rigidbody& body);
 
@@ -94,6 +99,9 @@ class PhysicsWorld {
   void DropPairsOf(const Collider& collider);
   void DetachStandalone(ColliderRecord& record);
   void RefreshAllProxies();
+  void SyncJoints(float deltaSeconds);
+  void RemoveConstraint(JointRecord& record);
+  void BreakJoints();
 
   World& world_;
   std::unique_ptr<BulletState> bullet_;
@@ -101,6 +109,8 @@ class PhysicsWorld {
   std::unordered_map<const Collider*, std::unique_ptr<ColliderRecord>> colliders_;
   std::vector<BodyRecord*> bodyOrder_;
   std::vector<ColliderRecord*> colliderOrder_;
+  std::unordered_map<const FixedJoint*, std::unique_ptr<JointRecord>> joints_;
+  std::vector<JointRecord*> jointOrder_;
   std::map<PairKey, Pair> pairs_;
   // Shapes let go of while a compound may still point at them; freed once the compounds are rebuilt.
   std::vector<std::unique_ptr<btCollisionShape>> graveyard_;
