@@ -8,6 +8,9 @@
 
 namespace Engine {
 
+class Collider;
+struct Collision;
+
 // A component that can be switched on and off and that owns routines. Disabling it stops its
 // per-frame callbacks but not its routines; deactivating or destroying its object stops both.
 class Behaviour : public Component {
@@ -28,7 +31,21 @@ class Behaviour : public Component {
   Behaviour() = default;
   Behaviour(const Behaviour& other) = default;
 
+  // Physics callbacks, called after each fixed step for the colliders of this object (and of the
+  // objects under its rigid body) that began, went on or stopped touching another. Only active and
+  // enabled behaviours get them; each call is guarded like the lifecycle calls.
+  virtual void OnTriggerEnter(Collider& other) {}
+  virtual void OnTriggerStay(Collider& other) {}
+  virtual void OnTriggerExit(Collider& other) {}
+  virtual void OnCollisionEnter(const Collision& collision) {}
+  virtual void OnCollisionStay(const Collision& collision) {}
+  virtual void OnCollisionExit(const Collision& collision) {}
+  // A joint of this object broke under the given force.
+  virtual void OnJointBreak(float breakForce) {}
+
  private:
+  friend class PhysicsWorld;
+
   bool enabled_ = true;
 };
 

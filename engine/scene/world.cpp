@@ -68,6 +68,7 @@ void World::StepFrames(int count, double deltaSeconds) { loop_.StepFrames(count,
 
 void World::Shutdown() {
   if (shutDown_) return;
+  shuttingDown_ = true;
   World* outer = current;
   current = this;  // the callbacks below read the static facades
   Application::SendQuit();

@@ -53,6 +53,8 @@ class World {
   // stops every routine. Idempotent; the destructor calls it.
   void Shutdown();
   bool IsShutDown() const { return shutDown_; }
+  // From the start of Shutdown on: modules stop calling into components that are being torn down.
+  bool IsShuttingDown() const { return shuttingDown_ || shutDown_; }
 
   Lifecycle& Lifecycles() { return lifecycle_; }
   RoutineScheduler& Routines() { return routines_; }
@@ -100,6 +102,7 @@ class World {
   std::unique_ptr<ApplicationData> app_;
   std::vector<std::pair<StartupPhase, std::function<void()>>> hooks_;
   bool shutDown_ = false;
+  bool shuttingDown_ = false;
   // Last, so extensions go first when the world is destroyed, while its scenes and loop still exist.
   std::vector<std::pair<std::type_index, std::shared_ptr<void>>> extensions_;
 };

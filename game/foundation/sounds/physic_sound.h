@@ -21,6 +21,8 @@ class PhysicSound : public Engine::Behaviour {
 
  protected:
   void FixedUpdate() override;
+  void OnTriggerStay(Engine::Collider&) override { OnTriggerStay(); }
+  void OnTriggerExit(Engine::Collider&) override { OnTriggerExit(); }
 
  private:
   bool isPlayingOnTrigger_ = false;
