@@ -3,6 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_mixer.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/ui/button.h"
 #include "game/foundation/controller/game_controller.h"
 #include "game/foundation/controller/game_state_sound.h"
@@ -71,6 +74,31 @@ TEST_F(SoundComponentsTest, PhysicSoundPlaysOnceWhileSomethingStaysAndStopsWhenI
 
   zone.OnTriggerStay();
   EXPECT_EQ(VoicesInUse(burn), 1) << "a new entry plays again";
+}
+
+// The same, heard through a real trigger volume: a kinematic ball moved in and out of the zone.
+TEST_F(SoundComponentsTest, PhysicSoundFollowsARealTriggerVolume) {
+  auto& burn = AddSound("TireBurn", 10.0, 1.0f, true);
+  auto& zoneObject = Engine::SceneObject::Create("Burn zone");
+  zoneObject.AddComponent<Engine::BoxCollider>().SetIsTrigger(true);
+  auto& zone = zoneObject.AddComponent<PhysicSound>();
+  zone.OnTriggerSound = "TireBurn";
+  auto& ball = Engine::SceneObject::Create("Ball");
+  ball.AddComponent<Engine::SphereCollider>();
+  ball.AddComponent<Engine::Rigidbody>().SetIsKinematic(true);
+  ball.Transform().SetPosition({10.0f, 0.0f, 0.0f});
+  world_.StepFrames(2, kSoundFrame);
+  EXPECT_EQ(VoicesInUse(burn), 0);
+
+  ball.Transform().SetPosition({0.0f, 0.0f, 0.0f});
+  world_.StepFrames(3, kSoundFrame);
+  EXPECT_EQ(VoicesInUse(burn), 1);
+  EXPECT_TRUE(zone.IsPlayingOnTrigger());
+
+  ball.Transform().SetPosition({10.0f, 0.0f, 0.0f});
+  world_.StepFrames(3, kSoundFrame);
+  EXPECT_EQ(VoicesInUse(burn), 0);
+  EXPECT_FALSE(zone.IsPlayingOnTrigger());
 }
 
 class MixerControllerTest : public GameTesting::FoundationTest {
