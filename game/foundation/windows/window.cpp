@@ -19,11 +19,6 @@ namespace {
 
 constexpr const char* kMissingParts = ": a window needs a Canvas, a CanvasGroup and a raycaster on its object";
 
-Window::SoundPlayer& ShownSoundPlayer() {
-  static Window::SoundPlayer player;
-  return player;
-}
-
 // smoothstep(0, 1, p): the fades ease in and out rather than move linearly.
 float Ease(float progress) {
   const float p = std::clamp(progress, 0.0f, 1.0f);
@@ -48,7 +43,6 @@ Window::Window(const Window& other)
       StartShowing(other.StartShowing),
       StartHiding(other.StartHiding) {}
 
-void Window::SetShownSoundPlayer(SoundPlayer player) { ShownSoundPlayer() = std::move(player); }
 
 void Window::OnCreated() {
   if (autoInitialize) Initialize();
@@ -185,11 +179,7 @@ void Window::FinishShow() {
   SetAlpha(1.0f);
   SetRaycasterEnabled(true);
   if (!ShownSound.empty()) {
-    if (ShownSoundPlayer()) {
-      ShownSoundPlayer()(ShownSound);
-    } else if (auto* sounds = ::Engine::FindObjectOfType<INamedSoundPlayer>()) {
-      sounds->PlayNamedSound(ShownSound);
-    }
+    if (auto* sounds = ::Engine::FindObjectOfType<INamedSoundPlayer>()) sounds->PlayNamedSound(ShownSound);
   }
   // Kept after the call: only a later plain Show or Toggle forgets it, or a new callback replaces it.
   if (auto completed = onShowCompleted_) completed();

@@ -32,8 +32,6 @@ class Window : public ::Engine::Behaviour {
   using WindowEvent = ::Engine::Event<Window&>;
   using BindableEvent = ::Engine::Event<>;
   using Callback = std::function<void()>;
-  // Plays a named sound from the start; the sounds controller installs it.
-  using SoundPlayer = std::function<void(const std::string& name)>;
 
   Window() = default;
   Window(const Window& other);
@@ -82,8 +80,6 @@ class Window : public ::Engine::Behaviour {
 
   bool IsHidden() const { return state_ == State::Hidden || state_ == State::Hiding; }
   State CurrentState() const { return state_; }
-
-  static void SetShownSoundPlayer(SoundPlayer player);
 
  protected:
   void Awake() override { OnCreated(); }

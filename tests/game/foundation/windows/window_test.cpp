@@ -227,21 +227,7 @@ TEST_F(WindowStatesTest, ToggleAlternatesAndForgetsTheCompletionCallback) {
   EXPECT_EQ(window.CurrentState(), State::Hidden);
 }
 
-TEST_F(WindowStatesTest, ShownSoundPlaysWhenFullyShown) {
-  std::vector<std::string> played;
-  Window::SetShownSoundPlayer([&](const std::string& name) { played.push_back(name); });
-  auto& loud = MakeWindow("Loud", true);
-  loud.ShownSound = "popup";
-  auto& quiet = MakeWindow("Quiet", true);
-  loud.Show();
-  quiet.Show();
-  EXPECT_TRUE(played.empty());
-  world_.StepFrames(20, kFrame);
-  Window::SetShownSoundPlayer({});
-  EXPECT_EQ(played, std::vector<std::string>{"popup"});
-}
-
-// Without a player of its own, a window plays through the scene's sounds.
+// The scene's sounds, as the sounds controller offers them to windows.
 class RecordingSounds : public Engine::Behaviour, public INamedSoundPlayer {
  public:
   std::vector<std::string> played;
@@ -249,11 +235,14 @@ class RecordingSounds : public Engine::Behaviour, public INamedSoundPlayer {
   void StopNamedSound(std::string_view) override {}
 };
 
-TEST_F(WindowStatesTest, ShownSoundGoesToTheScenesSoundsWhenNoPlayerIsSet) {
+TEST_F(WindowStatesTest, ShownSoundPlaysThroughTheScenesSoundsWhenFullyShown) {
   auto& sounds = Engine::SceneObject::Create("Sounds").AddComponent<RecordingSounds>();
-  auto& window = MakeWindow("Popup", true);
-  window.ShownSound = "popup";
-  window.Show();
+  auto& loud = MakeWindow("Loud", true);
+  loud.ShownSound = "popup";
+  auto& quiet = MakeWindow("Quiet", true);
+  loud.Show();
+  quiet.Show();
+  EXPECT_TRUE(sounds.played.empty());
   world_.StepFrames(20, kFrame);
   EXPECT_EQ(sounds.played, std::vector<std::string>{"popup"});
 }
