@@ -14,7 +14,7 @@
 #include "framework/localization/i_localization_service.h"
 #include "framework/localization/internal/i_localized_label.h"
 #include "framework/localization/internal/localized_label_controller.h"
-#include "tests/framework/startup/startup_fixture.h"
+#include "tests/framework/localization/localized_startup_fixture.h"
 
 namespace Velmora::Testing {
 namespace {
@@ -97,12 +97,9 @@ std::u32string CodePoints(const std::string& text) {
 }
 
 // A framework run with the localization module, a label in the default font and its controller.
-class LabelLayoutTest : public StartupTest {
+class LabelLayoutTest : public LocalizedStartupTest {
  protected:
-  LabelLayoutTest() {
-    registry_.RegisterModules(FrameworkModules());
-    WriteConfig("", kLocalizationNode);
-    Exceptions::Initialize(nullptr);
+  LabelLayoutTest() : LocalizedStartupTest(kLocalizationNode) {
     font_ = Engine::FontLibrary::Find(FontUtility::kDefaultFontName);
   }
   void SetUp() override {
@@ -110,9 +107,8 @@ class LabelLayoutTest : public StartupTest {
     label_.font = font_;
   }
   void StartFramework() {
-    Core::Initialize();
-    ASSERT_NE(Core::Localization(), nullptr);
-    Core::Localization()->SetActiveLanguage(std::string_view("English"));
+    LocalizedStartupTest::StartFramework();
+    if (HasFatalFailure()) return;
     controller_.Initialize(label_);
   }
   // Advance of a text in the label's font, as the controller measures it: whole units per glyph.

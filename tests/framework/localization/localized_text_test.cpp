@@ -10,7 +10,7 @@
 #include "framework/localization/localized_text.h"
 #include "framework/localization/localized_text_component.h"
 #include "framework/localization/semaphore.h"
-#include "tests/framework/startup/startup_fixture.h"
+#include "tests/framework/localization/localized_startup_fixture.h"
 
 namespace Velmora::Testing {
 namespace {
@@ -25,19 +25,9 @@ constexpr const char* kLocalizationNode = R"("localization":{
     "english":{"title":"Garage","pair":"{0} and {1}","one":"Hello {0}","name":"Ann","bad":"{0"},
     "german":{"title":"Werkstatt","pair":"{0} und {1}","one":"Hallo {0}","name":"Anna"}}})";
 
-// A real framework run with the built modules, so texts find the service as the game's do.
-class LocalizedTextTest : public StartupTest {
+class LocalizedTextTest : public LocalizedStartupTest {
  protected:
-  LocalizedTextTest() {
-    registry_.RegisterModules(FrameworkModules());
-    WriteConfig("", kLocalizationNode);
-    Exceptions::Initialize(nullptr);
-  }
-  void StartFramework() {
-    Core::Initialize();
-    ASSERT_NE(Core::Localization(), nullptr);
-    Core::Localization()->SetActiveLanguage(std::string_view("English"));
-  }
+  LocalizedTextTest() : LocalizedStartupTest(kLocalizationNode) {}
 };
 
 TEST_F(LocalizedTextTest, FacadeAliasesReturnTheCreatedService) {

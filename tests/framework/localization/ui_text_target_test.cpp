@@ -9,10 +9,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "framework/core/exceptions/exceptions.h"
-#include "framework/localization/i_localization_service.h"
 #include "framework/localization/localized_text_component.h"
-#include "tests/framework/startup/startup_fixture.h"
+#include "tests/framework/localization/localized_startup_fixture.h"
 
 namespace Velmora::Testing {
 namespace {
@@ -25,18 +23,13 @@ constexpr const char* kLocalizationNode = R"("localization":{
     "hebrew":{"title":"מוסך ABC","greeting":"שלום {0}"}}})";
 
 // A real framework run with the localization service, and labels on a canvas in its world.
-class UiTextTargetTest : public StartupTest {
+class UiTextTargetTest : public LocalizedStartupTest {
  protected:
-  UiTextTargetTest() {
-    registry_.RegisterModules(FrameworkModules());
-    WriteConfig("", kLocalizationNode);
-    Exceptions::Initialize(nullptr);
-  }
+  UiTextTargetTest() : LocalizedStartupTest(kLocalizationNode) {}
 
   void StartFramework() {
-    Core::Initialize();
-    ASSERT_NE(Core::Localization(), nullptr);
-    Core::Localization()->SetActiveLanguage(std::string_view("English"));
+    LocalizedStartupTest::StartFramework();
+    if (HasFatalFailure()) return;
     canvas_ = &Engine::SceneObject::Create("Canvas").AddComponent<Engine::Canvas>();
   }
 
