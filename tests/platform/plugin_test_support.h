@@ -17,6 +17,7 @@
 #include "platform/desktop/desktop_settings.h"
 #include "platform/native/native_class.h"
 #include "platform/native/native_listener.h"
+#include "tests/engine/core/log_capture.h"
 #include "tests/peers/main_thread_pump.h"
 
 namespace Platform::Testing {
@@ -25,8 +26,6 @@ namespace Platform::Testing {
 class PluginTest : public ::testing::Test {
  protected:
   PluginTest() {
-    Engine::Console::SetEcho(false);
-    Engine::Console::LogMessageReceived() += logHandler_;
     std::string pattern = (std::filesystem::temp_directory_path() / "platform-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     root_ = pattern;
@@ -41,7 +40,6 @@ class PluginTest : public ::testing::Test {
     Engine::AppPaths::SetDataDirectory(std::nullopt);
     std::error_code error;
     std::filesystem::remove_all(root_, error);
-    Engine::Console::LogMessageReceived() -= logHandler_;
   }
 
   static std::filesystem::path DataPath() { return Engine::AppPaths::PersistentDataPath(); }
@@ -66,9 +64,8 @@ class PluginTest : public ::testing::Test {
   }
 
   bool LoggedContaining(const std::string& part) const {
-    std::lock_guard lock(logMutex_);
-    for (const auto& entry : logs_) {
-      if (entry.find(part) != std::string::npos) return true;
+    for (const auto& entry : logs_.Entries()) {
+      if (entry.message.find(part) != std::string::npos) return true;
     }
     return false;
   }
@@ -97,14 +94,9 @@ class PluginTest : public ::testing::Test {
   std::vector<Heard> heard_;
 
  private:
+  // First, so it hears the plug-ins from their start to their reset in the destructor.
+  Engine::Testing::LogCapture logs_;
   std::filesystem::path root_;
-  mutable std::mutex logMutex_;
-  std::vector<std::string> logs_;
-  Engine::Console::MessageEvent::Handler logHandler_{
-      [this](const std::string& message, const std::string&, Engine::LogKind) {
-        std::lock_guard lock(logMutex_);
-        logs_.push_back(message);
-      }};
 };
 
 // Sets an environment variable for one scope.

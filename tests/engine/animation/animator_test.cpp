@@ -279,7 +279,7 @@ TEST_F(AnimatorLoadTest, AMissingOrBadFileGivesAnAnimatorWithoutStates) {
   Write("broken", R"({"states": [{"name": "A"}], "defaultState": "B"})");
   Write("garbled", "{ not json");
   for (const char* path : {"Animators/missing", "Animators/broken", "Animators/garbled"}) {
-    logs_.clear();
+    logs_.Clear();
     auto& animator = SceneObject::Create(path).AddComponent<Animator>(AnimatorController::Load(path));
     EXPECT_TRUE(animator.Controller().Empty()) << path;
     EXPECT_EQ(animator.CurrentStateName(), "") << path;

@@ -48,7 +48,7 @@ TEST_F(AudioTest, AnUnavailableDeviceFallsBackToSilenceWithAWarningAndPlaybackGo
 TEST_F(AudioTest, TheDeviceOutputOpensAndSourcesStillEndOnFrameTime) {
   AudioDriverEnvironment driver("dummy");
   AudioSystem::Instance().StartOutput(false);
-  ASSERT_EQ(AudioSystem::Instance().OutputName(), "device") << (logs_.empty() ? "" : logs_.back().message);
+  ASSERT_EQ(AudioSystem::Instance().OutputName(), "device") << (logs_.Entries().empty() ? "" : logs_.Entries().back().message);
   auto& source = MakeSource(MakeClip(0.5));
   source.Play();
   world_.StepFrame(0.25);

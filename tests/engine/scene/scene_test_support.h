@@ -10,39 +10,19 @@
 #include "engine/scene/behaviour.h"
 #include "engine/scene/scene_functions.h"
 #include "engine/scene/world.h"
+#include "tests/engine/core/log_capture.h"
 
 namespace Engine::Testing {
 
 // A fresh world per test, with console entries captured instead of printed.
 class WorldTest : public ::testing::Test {
  protected:
-  WorldTest() {
-    Console::SetEcho(false);
-    Console::LogMessageReceived() += logHandler_;
-  }
-  ~WorldTest() override { Console::LogMessageReceived() -= logHandler_; }
+  int CountLogs(LogKind kind) const { return static_cast<int>(logs_.Count(kind)); }
+  bool Logged(LogKind kind, const std::string& part) const { return logs_.Contains(kind, part); }
 
-  int CountLogs(LogKind kind) const {
-    int count = 0;
-    for (const auto& entry : logs_) count += entry.kind == kind ? 1 : 0;
-    return count;
-  }
-  bool Logged(LogKind kind, const std::string& part) const {
-    for (const auto& entry : logs_) {
-      if (entry.kind == kind && entry.message.find(part) != std::string::npos) return true;
-    }
-    return false;
-  }
-
-  struct Entry {
-    std::string message;
-    LogKind kind;
-  };
-  std::vector<Entry> logs_;
-  // Declared before the world so that callbacks during its shut-down still find it.
+  // Declared before the world so that what its shut-down logs or journals is still caught.
+  LogCapture logs_;
   std::vector<std::string> journal;
-  Console::MessageEvent::Handler logHandler_{
-      [this](const std::string& message, const std::string&, LogKind kind) { logs_.push_back({message, kind}); }};
   World world_;
 };
 

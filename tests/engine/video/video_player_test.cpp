@@ -176,7 +176,7 @@ TEST_F(VideoPlayerTest, UnreadableSourcesRaiseTheErrorEventAndLog) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url);
     errors.clear();
-    logs_.clear();
+    logs_.Clear();
     auto& player = MakePlayer();
     player.SetUrl(c.url);
     player.Play();

@@ -171,7 +171,7 @@ TEST_F(FrameRateProbeTest, LogsTooLowWhenTheFramesOfTheLastSecondPlusTheMarginMi
   const Case cases[] = {{std::chrono::microseconds(20600), 49, true}, {std::chrono::microseconds(20200), 50, false}};
   auto& game = GameController::Instance();
   for (const auto& c : cases) {
-    logs_.clear();
+    logs_.Clear();
     auto& probe = Engine::SceneObject::Create("Probe").AddComponent<QualityAndroidSetting>();
     game.SetGameState(GameState::STAGE);
     EXPECT_FALSE(probe.Active);

@@ -23,7 +23,7 @@ TEST_F(SoundsControllerTest, EmptyOrUnknownNamesPlayAndStopNothingQuietly) {
   controller->Pause("");
   controller->UnPause("Nope");
   EXPECT_EQ(VoicesInUse(hit), 0);
-  EXPECT_TRUE(logs_.empty());
+  EXPECT_TRUE(logs_.Entries().empty());
 }
 
 TEST_F(SoundsControllerTest, TheSameSoundTwiceOverlapsOnTwoVoicesThatReturnWhenTheClipEnds) {
@@ -310,13 +310,13 @@ TEST_F(SoundsControllerTest, AudioSwitchAndMuteMoveTheMasterVolumeAsTheRulesSay)
 
 TEST_F(SoundsControllerTest, MutingWritesOneLineWithTheSwitchAndTheNewValue) {
   SoundsController::SetIsAudioOn(false);
-  logs_.clear();
+  logs_.Clear();
   SoundsController::SetMuted(true);
-  ASSERT_EQ(logs_.size(), 1u);
-  EXPECT_EQ(logs_[0].message, "audioON False mutels True");
+  ASSERT_EQ(logs_.Entries().size(), 1u);
+  EXPECT_EQ(logs_.Entries()[0].message, "audioON False mutels True");
   SoundsController::SetIsAudioOn(true);
   SoundsController::SetMuted(false);
-  EXPECT_EQ(logs_.back().message, "audioON True mutels False");
+  EXPECT_EQ(logs_.Entries().back().message, "audioON True mutels False");
 }
 
 TEST_F(SoundsControllerTest, AVoiceAskedToPlayTheClipItIsPlayingCarriesOn) {
