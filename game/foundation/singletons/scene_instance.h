@@ -20,6 +20,8 @@ class SceneInstance {
     instance_ = ::Engine::FindObjectOfType<T>();
     return instance_.Get();
   }
+  // The instance held now, without looking the scenes up.
+  T* Cached() const { return instance_.Get(); }
   void Set(T* instance) { instance_ = instance; }
 
  private:

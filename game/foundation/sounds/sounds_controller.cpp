@@ -6,28 +6,24 @@
 #include "engine/scene/scene_functions.h"
 #include "engine/scene/world.h"
 #include "framework/core/utility/format.h"
+#include "game/foundation/singletons/scene_instance.h"
 
 namespace {
 
 // Off until the settings panel applies the saved switch.
 bool isAudioOn = false;
-Engine::Ref<SoundsController> instance;
+Utils::SceneInstance<SoundsController> instance;
 
 }  // namespace
 
-SoundsController* SoundsController::Instance() {
-  if (auto* cached = instance.Get()) return cached;
-  if (Engine::World::TryCurrent() == nullptr) return nullptr;
-  instance = Engine::FindObjectOfType<SoundsController>();
-  return instance.Get();
-}
+SoundsController* SoundsController::Instance() { return instance.Get(); }
 
 void SoundsController::Awake() {
   // The newest controller wins: a scene loaded again brings its own, set up for it.
-  if (auto* previous = instance.Get(); previous != nullptr && previous != this) {
+  if (auto* previous = instance.Cached(); previous != nullptr && previous != this) {
     Engine::Destroy(previous->GameObject());
   }
-  instance = this;
+  instance.Set(this);
 }
 
 template <typename T>
