@@ -1,0 +1,89 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/input/screen.h"
+#include "engine/math/color.h"
+#include "engine/render/gl_render_backend.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/texture_image.h"
+#include "engine/window/window.h"
+#include "tests/engine/scene/scene_test_support.h"
+
+namespace Engine::Testing {
+
+// A captured frame, probed pixel by pixel. Coordinates are window pixels from the bottom left, as
+// the engine's screen positions are.
+struct Frame {
+  std::shared_ptr<const TextureImage> image;
+
+  int Width() const { return image ? image->width : 0; }
+  int Height() const { return image ? image->height : 0; }
+  Color At(int x, int y) const {
+    // The PNG's rows run from the top; TextureImage flips them to texture order (bottom first).
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image->width) +
+                           static_cast<std::size_t>(x)) * 4;
+    const auto& p = image->pixels;
+    return {p[i] / 255.0f, p[i + 1] / 255.0f, p[i + 2] / 255.0f, p[i + 3] / 255.0f};
+  }
+  static bool Near(Color a, Color b, float tolerance = 0.06f) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+  }
+};
+
+// A world drawing into a real window: run by tests/gl/run_under_xvfb.sh, which starts a virtual
+// display and sets ROPE_DUEL_GL_TESTS=1. Run directly without it, every case is skipped.
+class GlTest : public WorldTest {
+ protected:
+  virtual Window::Settings WindowSettings() const { return {"drawing test", 160, 120, false}; }
+
+  void SetUp() override {
+    if (const char* on = std::getenv("ROPE_DUEL_GL_TESTS"); on == nullptr || std::string(on) != "1") {
+      GTEST_SKIP() << "drawing tests run through tests/gl/run_under_xvfb.sh";
+    }
+    window_ = Window::Open(WindowSettings());
+    ASSERT_NE(window_, nullptr) << "no window on the virtual display";
+    auto backend = GlRenderBackend::Create(*window_);
+    ASSERT_NE(backend, nullptr);
+    Renderer::SetBackend(std::move(backend));
+    Screen::SetSize(window_->Width(), window_->Height());
+  }
+
+  void TearDown() override {
+    if (!window_) return;
+    Renderer::SetBackend(nullptr);  // the context goes with the window
+    window_.reset();
+    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+  }
+
+  // Draws one more frame and reads it back through the PNG capture, as --screenshot does.
+  Frame StepAndCapture(double delta = 0.02) {
+    world_.StepFrame(delta);
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("rope-duel-gl-" + std::to_string(::getpid()) + "-" + std::to_string(captures_++) + ".png");
+    Frame frame;
+    if (!Renderer::CaptureFrame(path)) return frame;
+    window_->Present();
+    std::ifstream file(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    frame.image = TextureImage::Decode(path.filename().string(), bytes);
+    return frame;
+  }
+
+  std::unique_ptr<Window> window_;
+  int captures_ = 0;
+};
+
+}  // namespace Engine::Testing
