@@ -115,10 +115,11 @@ void Animation::OnEnable() {
 
 void Animation::Advance(float /*unscaledDelta*/, float scaledDelta) {
   if (playing_ < 0) return;
+  const auto& entry = clips_[static_cast<std::size_t>(playing_)];
   // Held for the step: an event may remove the clip or start another.
-  const Entry entry = clips_[static_cast<std::size_t>(playing_)];
-  const auto mode = ModeOf(*entry.clip);
-  const double length = entry.clip->Length();
+  const std::shared_ptr<const AnimationClip> clip = entry.clip;
+  const auto mode = ModeOf(*clip);
+  const double length = clip->Length();
   const double from = passes_;
   const double rate = static_cast<double>(scaledDelta) * std::max(0.0f, speed);
   // A clip without length is played through as soon as it starts.
@@ -139,7 +140,7 @@ void Animation::Advance(float /*unscaledDelta*/, float scaledDelta) {
       if (!self || plays_ != play) return;
     }
   }
-  WritePose(entry.clip, mode);
+  WritePose(clip, mode);
   if (mode == AnimationWrapMode::Once && passes_ >= 1.0) Stop();
 }
 
