@@ -1,18 +1,15 @@
 #include "engine/animation/animator.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
-#include "engine/animation/animator_system.h"
 #include "engine/core/console.h"
 #include "engine/core/ref.h"
 
 namespace Engine {
 
 namespace {
-
-// A long frame on a short looping state passes it many times; events are called for this many
-// passes at most, the latest ones.
-constexpr int kMaxPassesPerStep = 8;
 
 const char* TypeName(AnimatorParameterType type) {
   switch (type) {
@@ -46,12 +43,12 @@ void Animator::SetController(AnimatorController controller) {
   state_ = -1;
   normalizedTime_ = 0.0;
   transitionLeft_ = 0.0f;
+  sourceState_ = -1;
+  channels_.Clear();
+  for (const auto& state : controller_.States()) channels_.Add(state.clip);
+  ++entries_;
   if (!controller_.Empty()) Enter(controller_.DefaultState(), 0.0f);
 }
-
-void Animator::OnEnable() { AnimatorSystem::Current().Register(*this); }
-
-void Animator::OnDisable() { AnimatorSystem::Current().Unregister(*this); }
 
 const Animator::Value* Animator::Find(std::string_view name, AnimatorParameterType type, const char* operation) const {
   const int index = controller_.ParameterIndex(name);
@@ -130,7 +127,12 @@ void Animator::Play(std::string_view stateName, float normalizedTime) {
     return;
   }
   transitionLeft_ = 0.0f;
+  sourceState_ = -1;
   Enter(index, normalizedTime < 0.0f ? 0.0f : normalizedTime);
+}
+
+float Animator::CurrentStateLength() const {
+  return state_ < 0 ? 0.0f : controller_.States()[static_cast<std::size_t>(state_)].duration;
 }
 
 void Animator::Enter(int state, float normalizedTime) {
@@ -141,42 +143,57 @@ void Animator::Enter(int state, float normalizedTime) {
   StateEntered.Raise(controller_.States()[static_cast<std::size_t>(state)].name);
 }
 
+double Animator::Stepped(int state, double from, float delta) const {
+  const auto& played = controller_.States()[static_cast<std::size_t>(state)];
+  const double rate = static_cast<double>(delta) * speed_ * std::max(0.0f, played.speed);
+  // A state without length is over as soon as it is entered.
+  return played.duration > 0.0f ? from + rate / played.duration : std::max(from, 1.0);
+}
+
 void Animator::Advance(float unscaledDelta, float scaledDelta) {
   if (state_ < 0) return;
   const float delta = updateMode_ == AnimatorUpdateMode::UnscaledTime ? unscaledDelta : scaledDelta;
+  Span source;
+  if (transitionLeft_ > 0.0f && sourceState_ >= 0) {
+    source = {sourceState_, sourceTime_, Stepped(sourceState_, sourceTime_, delta)};
+    sourceTime_ = source.to;
+  }
   transitionLeft_ = std::max(0.0f, transitionLeft_ - delta);
-  const auto& state = controller_.States()[static_cast<std::size_t>(state_)];
-  const double from = normalizedTime_;
-  const double rate = static_cast<double>(delta) * speed_ * std::max(0.0f, state.speed);
-  // A state without length is over as soon as it is entered.
-  const double to = state.duration > 0.0f ? from + rate / state.duration : std::max(from, 1.0);
-  normalizedTime_ = to;
+  if (transitionLeft_ <= 0.0f) sourceState_ = -1;
+  const Span current{state_, normalizedTime_, Stepped(state_, normalizedTime_, delta)};
+  normalizedTime_ = current.to;
+  Ref<Animator> self(this);
   const unsigned entry = entries_;
-  FireEvents(state, from, to);
-  if (entries_ != entry) return;  // an event switched state
-  TakeTransition(from, to);
+  FireEvents(source, current);
+  if (!self) return;
+  if (entries_ == entry) TakeTransition(current.from, current.to);
+  WritePose();
   if (entries_ == entry) justEntered_ = false;
 }
 
-void Animator::FireEvents(const AnimatorState& state, double from, double to) {
-  if (state.events.empty()) return;
+void Animator::FireEvents(const Span& source, const Span& current) {
+  // Both plays of a blend call their events, merged by the moment of the step they fall on.
+  std::vector<std::pair<double, AnimationEvent>> due;
+  auto collect = [&](const Span& span, bool fromIncluded) {
+    if (span.state < 0) return;
+    const auto& state = controller_.States()[static_cast<std::size_t>(span.state)];
+    passed_.clear();
+    CollectPassedEvents(state.events, span.from, span.to, state.loop ? PassMode::Loop : PassMode::Single,
+                        fromIncluded, passed_);
+    const double length = span.to - span.from;
+    for (const auto& passed : passed_) {
+      due.emplace_back(length > 0.0 ? (passed.at - span.from) / length : 0.0, *passed.event);
+    }
+  };
+  collect(source, false);
+  collect(current, justEntered_);
+  if (due.empty()) return;
+  std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   Ref<Animator> self(this);
   const unsigned entry = entries_;
-  const double firstPass = state.loop ? std::floor(from) : 0.0;
-  const double lastPass = state.loop ? std::floor(to) : 0.0;
-  for (double pass = std::max(firstPass, lastPass - (kMaxPassesPerStep - 1)); pass <= lastPass; pass += 1.0) {
-    for (const auto& event : state.events) {
-      const double at = pass + event.time;
-      const bool passed = (justEntered_ ? at >= from : at > from) && at <= to;
-      if (!passed) continue;
-      const bool received = GameObject().SendMessage(event.functionName, event.argument);
-      if (!self || entries_ != entry) return;
-      if (!received && unreceivedEvents_.insert(event.functionName).second) {
-        Console::Warning("Animator: no component of '" + GameObject().Name() + "' takes the event '" +
-                             event.functionName + "'",
-                         this);
-      }
-    }
+  for (auto& [moment, event] : due) {
+    events_.Send(*this, std::move(event), "Animator");
+    if (!self || entries_ != entry) return;
   }
 }
 
@@ -207,6 +224,7 @@ bool Animator::Holds(const AnimatorCondition& condition) const {
 }
 
 bool Animator::TakeTransition(double from, double to) {
+  const AnimatorTransition* chosen = nullptr;
   for (const auto& transition : controller_.Transitions()) {
     if (transition.fromAnyState) {
       if (transition.to == state_ && !transition.canTransitionToSelf) continue;
@@ -217,17 +235,53 @@ bool Animator::TakeTransition(double from, double to) {
     bool holds = true;
     for (const auto& condition : transition.conditions) holds = holds && Holds(condition);
     if (!holds) continue;
-    for (const auto& condition : transition.conditions) {
-      const int index = controller_.ParameterIndex(condition.parameter);
-      if (controller_.Parameters()[static_cast<std::size_t>(index)].type == AnimatorParameterType::Trigger) {
-        values_[static_cast<std::size_t>(index)].flag = false;
-      }
-    }
-    transitionLeft_ = transition.duration;
-    Enter(transition.to, transition.offset);
-    return true;
+    chosen = &transition;
+    break;
   }
-  return false;
+  if (chosen == nullptr) return false;
+  for (const auto& condition : chosen->conditions) {
+    const int index = controller_.ParameterIndex(condition.parameter);
+    if (controller_.Parameters()[static_cast<std::size_t>(index)].type == AnimatorParameterType::Trigger) {
+      values_[static_cast<std::size_t>(index)].flag = false;
+    }
+  }
+  const int target = chosen->to;
+  const float offset = chosen->offset;
+  const float duration = chosen->duration;
+  if (duration > 0.0f) {
+    // The blend starts from this step's pose: written first, then taken as the still part.
+    const bool interrupting = transitionLeft_ > 0.0f;
+    const unsigned entry = entries_;
+    WritePose();
+    if (entries_ != entry) return true;  // a flag written switched something that played another state
+    channels_.TakeSnapshot(Transform());
+    sourceState_ = interrupting ? -1 : state_;
+    sourceTime_ = normalizedTime_;
+  } else {
+    sourceState_ = -1;
+  }
+  transitionLeft_ = duration;
+  transitionDuration_ = duration;
+  Enter(target, offset);
+  return true;
+}
+
+void Animator::SampleState(int state, double normalizedTime, int side) {
+  const auto& played = controller_.States()[static_cast<std::size_t>(state)];
+  if (!played.clip) return;
+  const double pass = played.loop ? normalizedTime - std::floor(normalizedTime) : std::clamp(normalizedTime, 0.0, 1.0);
+  channels_.Sample(played.clip, static_cast<float>(pass * played.clip->Length()), side);
+}
+
+void Animator::WritePose() {
+  if (state_ < 0) return;
+  channels_.BeginSample();
+  const bool blending = transitionLeft_ > 0.0f && transitionDuration_ > 0.0f;
+  if (blending && sourceState_ >= 0) SampleState(sourceState_, sourceTime_, 0);
+  SampleState(state_, normalizedTime_, 1);
+  std::optional<float> weight;
+  if (blending) weight = 1.0f - transitionLeft_ / transitionDuration_;
+  channels_.Apply(Transform(), weight);
 }
 
 }  // namespace Engine

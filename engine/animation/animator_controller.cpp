@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <memory>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -64,11 +66,43 @@ AnimatorParameter ReadParameter(const nlohmann::json& json) {
   return parameter;
 }
 
-AnimatorState ReadState(const nlohmann::json& json) {
+// Clips by name: the controller's own first, then files next to it, each file read once.
+class ClipSource {
+ public:
+  explicit ClipSource(std::string_view folder) : folder_(folder) {}
+
+  void AddInline(const nlohmann::json& json) {
+    std::string error;
+    auto name = json.is_object() ? json.value("name", std::string()) : std::string();
+    if (name.empty()) throw Invalid{"a clip of the controller has no name"};
+    auto clip = AnimationClip::Parse(json, error);
+    if (!clip) throw Invalid{"the clip '" + name + "' is not valid: " + error};
+    if (clips_.contains(name)) throw Invalid{"the clip name '" + name + "' is used twice"};
+    clips_.emplace(name, std::make_shared<const AnimationClip>(std::move(*clip)));
+  }
+
+  std::shared_ptr<const AnimationClip> Get(const std::string& name) {
+    if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+    auto clip = AnimationClip::Load(folder_.empty() ? name : folder_ + "/" + name);
+    clips_.emplace(name, clip);
+    return clip;
+  }
+
+ private:
+  std::string folder_;
+  std::map<std::string, std::shared_ptr<const AnimationClip>> clips_;
+};
+
+AnimatorState ReadState(const nlohmann::json& json, ClipSource& clips) {
   AnimatorState state;
   state.name = json.at("name").get<std::string>();
-  state.duration = json.value("duration", state.duration);
-  state.loop = json.value("loop", state.loop);
+  if (auto it = json.find("clip"); it != json.end()) {
+    const auto name = it->get<std::string>();
+    if (name.empty()) throw Invalid{"state '" + state.name + "' names an empty clip"};
+    state.clip = clips.Get(name);
+  }
+  state.duration = json.value("duration", state.clip ? state.clip->Length() : state.duration);
+  state.loop = json.value("loop", state.clip ? state.clip->IsLooping() : state.loop);
   state.speed = json.value("speed", state.speed);
   if (state.duration < 0.0f) throw Invalid{"state '" + state.name + "' has a negative duration"};
   for (const auto& entry : ArrayOrEmpty(json, "events")) {
@@ -80,6 +114,13 @@ AnimatorState ReadState(const nlohmann::json& json) {
       throw Invalid{"event '" + event.functionName + "' of state '" + state.name + "' is outside 0..1"};
     }
     state.events.push_back(std::move(event));
+  }
+  if (state.clip) {
+    const float length = state.clip->Length();
+    for (auto event : state.clip->Events()) {
+      event.time = length > 0.0f ? event.time / length : 0.0f;
+      state.events.push_back(std::move(event));
+    }
   }
   std::stable_sort(state.events.begin(), state.events.end(),
                    [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
@@ -102,10 +143,13 @@ int AnimatorController::ParameterIndex(std::string_view name) const {
   return -1;
 }
 
-std::optional<AnimatorController> AnimatorController::Parse(const nlohmann::json& json, std::string& error) {
+std::optional<AnimatorController> AnimatorController::Parse(const nlohmann::json& json, std::string& error,
+                                                           std::string_view clipFolder) {
   AnimatorController controller;
   try {
     if (!json.is_object()) throw Invalid{"the controller is not a JSON object"};
+    ClipSource clips(clipFolder);
+    for (const auto& entry : ArrayOrEmpty(json, "clips")) clips.AddInline(entry);
     for (const auto& entry : ArrayOrEmpty(json, "parameters")) {
       auto parameter = ReadParameter(entry);
       if (parameter.name.empty() || controller.ParameterIndex(parameter.name) >= 0) {
@@ -114,7 +158,7 @@ std::optional<AnimatorController> AnimatorController::Parse(const nlohmann::json
       controller.parameters_.push_back(std::move(parameter));
     }
     for (const auto& entry : ArrayOrEmpty(json, "states")) {
-      auto state = ReadState(entry);
+      auto state = ReadState(entry, clips);
       if (state.name.empty() || controller.StateIndex(state.name) >= 0) {
         throw Invalid{"state name '" + state.name + "' is empty or used twice"};
       }
@@ -183,7 +227,9 @@ AnimatorController AnimatorController::Load(std::string_view resourcePath) {
     Console::Error("Animator controller '" + std::string(resourcePath) + "' could not be read: " + error);
     return {};
   }
-  auto controller = Parse(*json, error);
+  const auto slash = resourcePath.rfind('/');
+  const auto folder = slash == std::string_view::npos ? std::string_view() : resourcePath.substr(0, slash);
+  auto controller = Parse(*json, error, folder);
   if (!controller) {
     Console::Error("Animator controller '" + std::string(resourcePath) + "' is not valid: " + error);
     return {};

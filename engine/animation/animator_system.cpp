@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/animation/animator.h"
+#include "engine/animation/animated_behaviour.h"
 #include "engine/core/console.h"
 #include "engine/scene/world.h"
 
@@ -14,33 +14,31 @@ AnimatorSystem::AnimatorSystem(World& world) : world_(world) {
 
 AnimatorSystem& AnimatorSystem::Current() { return World::Current().Extension<AnimatorSystem>(); }
 
-void AnimatorSystem::Register(Animator& animator) {
-  if (std::find(animators_.begin(), animators_.end(), &animator) == animators_.end()) {
-    animators_.emplace_back(&animator);
-  }
+void AnimatorSystem::Register(AnimatedBehaviour& player) {
+  if (std::find(players_.begin(), players_.end(), &player) == players_.end()) players_.emplace_back(&player);
 }
 
-void AnimatorSystem::Unregister(Animator& animator) {
-  for (auto& entry : animators_) {
-    if (entry == &animator) entry.Reset();  // closed up after the walk
+void AnimatorSystem::Unregister(AnimatedBehaviour& player) {
+  for (auto& entry : players_) {
+    if (entry == &player) entry.Reset();  // closed up after the walk
   }
-  if (!updating_) std::erase_if(animators_, [](const Ref<Animator>& entry) { return !entry; });
+  if (!updating_) std::erase_if(players_, [](const Ref<AnimatedBehaviour>& entry) { return !entry; });
 }
 
 void AnimatorSystem::Update() {
   const auto& clocks = world_.Clocks();
   updating_ = true;
-  // Animators enabled during the walk wait for the next frame.
-  const std::size_t count = animators_.size();
+  // Players enabled during the walk wait for the next frame.
+  const std::size_t count = players_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Ref<Animator> animator = animators_[i];
-    if (!animator || !animator->IsActiveAndEnabled()) continue;
+    Ref<AnimatedBehaviour> player = players_[i];
+    if (!player || !player->IsActiveAndEnabled()) continue;
     CallGuarded([&] {
-      animator->Advance(static_cast<float>(clocks.unscaledDeltaTime), static_cast<float>(clocks.deltaTime));
-    }, animator.Get());
+      player->Advance(static_cast<float>(clocks.unscaledDeltaTime), static_cast<float>(clocks.deltaTime));
+    }, player.Get());
   }
   updating_ = false;
-  std::erase_if(animators_, [](const Ref<Animator>& entry) { return !entry; });
+  std::erase_if(players_, [](const Ref<AnimatedBehaviour>& entry) { return !entry; });
 }
 
 }  // namespace Engine

@@ -92,11 +92,22 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
   return false;
 }
 
-Transform* Transform::Find(std::string_view name) const {
-  for (auto* child : children_) {
-    if (child->GameObject().Name() == name) return child;
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* at = this;
+  while (true) {
+    const auto slash = path.find('/');
+    const auto name = path.substr(0, slash);
+    Transform* next = nullptr;
+    for (auto* child : at->children_) {
+      if (child->GameObject().Name() == name) {
+        next = child;
+        break;
+      }
+    }
+    if (next == nullptr || slash == std::string_view::npos) return next;
+    at = next;
+    path.remove_prefix(slash + 1);
   }
-  return nullptr;
 }
 
 int Transform::GetSiblingIndex() const {

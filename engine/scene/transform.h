@@ -29,8 +29,9 @@ class Transform final : public Component {
 
   std::size_t ChildCount() const { return children_.size(); }
   Transform& GetChild(std::size_t index) const { return *children_[index]; }
-  // A direct child by name.
-  Transform* Find(std::string_view name) const;
+  // A child by name, or a descendant by a path of names joined by '/' ("Body/Wheel"), each step the
+  // first child of that name, active or not.
+  Transform* Find(std::string_view path) const;
   // Order among the siblings (the scene's roots for a root).
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);

@@ -246,7 +246,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadController{"EventOutsideTheState",
                       R"({"states": [{"name": "A", "events": [{"time": 1.5, "function": "F"}]}]})", "outside 0..1"},
         BadController{"WrongKind", R"({"states": [{"name": 3}]})", "type must be string"},
-        BadController{"NotAnObject", R"([1, 2])", "not a JSON object"}),
+        BadController{"NotAnObject", R"([1, 2])", "not a JSON object"},
+        BadController{"BadClipInside",
+                      R"({"clips": [{"name": "A", "wrapMode": "Bounce"}], "states": [{"name": "A", "clip": "A"}]})",
+                      "the clip 'A' is not valid: unknown wrap mode 'Bounce'"},
+        BadController{"UnnamedClipInside", R"({"clips": [{"length": 1}], "states": [{"name": "A"}]})", "has no name"},
+        BadController{"ClipNamedTwice", R"({"clips": [{"name": "A"}, {"name": "A"}], "states": [{"name": "A"}]})",
+                      "clip name 'A' is used twice"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class AnimatorLoadTest : public WorldTest {

@@ -87,6 +87,34 @@ TEST_F(TransformTest, ChildrenKeepOrderAndSiblingIndexMovesThem) {
   EXPECT_EQ(&kids[0]->Root(), &parent);
 }
 
+TEST_F(TransformTest, FindWalksAPathOfChildNamesThroughInactiveObjects) {
+  auto& car = SceneObject::Create("car").Transform();
+  auto make = [](const char* name, Transform& parent) -> Transform& {
+    auto& made = SceneObject::Create(name).Transform();
+    made.SetParent(&parent);
+    return made;
+  };
+  auto& body = make("Body", car);
+  auto& wheel = make("Wheel", body);
+  auto& hub = make("Hub", wheel);
+  make("Wheel", car);  // same name one level up: the path decides
+  body.GameObject().SetActive(false);
+  struct Case {
+    const char* path;
+    Transform* found;
+  };
+  for (const auto& [path, found] : std::vector<Case>{{"Body", &body},
+                                                     {"Body/Wheel", &wheel},
+                                                     {"Body/Wheel/Hub", &hub},
+                                                     {"Body/Hub", nullptr},
+                                                     {"Wheel/Hub", nullptr},
+                                                     {"Body/", nullptr},
+                                                     {"/Body", nullptr},
+                                                     {"", nullptr}}) {
+    EXPECT_EQ(car.Find(path), found) << path;
+  }
+}
+
 TEST_F(TransformTest, ParentCyclesAreRefused) {
   auto& a = SceneObject::Create("a").Transform();
   auto& b = SceneObject::Create("b").Transform();
