@@ -15,6 +15,13 @@ class AnimatorEventReceiver : public Engine::Behaviour {
 
   void AnimStartEvent(const std::string& animationName) { OnAnimStartEvent.Raise(animationName); }
   void AnimEndEvent(const std::string& animationName) { OnAnimEndEvent.Raise(animationName); }
+
+ protected:
+  // Clip events reach components by method name.
+  void Awake() override {
+    RegisterMessage("AnimStartEvent", [this](const std::string& name) { AnimStartEvent(name); });
+    RegisterMessage("AnimEndEvent", [this](const std::string& name) { AnimEndEvent(name); });
+  }
 };
 
 }  // namespace Utils
