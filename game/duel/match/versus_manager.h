@@ -137,8 +137,13 @@ class VersusManager : public ::Engine::Behaviour {
   void StartGameplay(float score);
   // Ends the match; nothing in state Complete.
   void CompleteLevel();
-  // Back to BeforePlay: both cars, the wreck and the flags reset, the cars at their start.
+  // Back to BeforePlay: both cars, the wreck and the flags reset, the cars at their start; the
+  // running weave step is stopped as well as completed.
   void Restore();
+  // A fight left before its end (skipped after a loss, or abandoned while it runs): the failure
+  // bookkeeping of CompleteLevel without the rest (banner hidden, "level_failed" sent). The level
+  // runs it before it restores a fight that is neither before its start nor complete.
+  void RecordAbandonedFight();
   // Puts the player at CurrentPlayerStartPosition with no rotation and the opponent at
   // CurrentOpponentStartPosition turned 180 degrees about y, as Restore does with the cars.
   void RestoreCarsDefaultPositions();
