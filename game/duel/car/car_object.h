@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "engine/core/ref.h"
 #include "engine/render/material.h"
@@ -12,7 +15,10 @@
 
 namespace Engine {
 class MeshRenderer;
-}
+class RefRemap;
+class SceneObject;
+class Transform;
+}  // namespace Engine
 
 namespace Game::Shop {
 class LevelShop;
@@ -20,15 +26,23 @@ class LevelShop;
 
 namespace Game::Car {
 
+class CarBooster;
 class CarLoadSetting;
+class CarPieces;
+class CarWheel;
 struct CarSkin;
 
-// The root component of a car model: here its paint and its catalogue entry. The drive members
-// live with the car's drive model.
+// The root component of a car model: its wheels, hook, booster and pre-fractured pieces for the
+// drive and the match, its paint and its catalogue entry. Disabled from creation until the car's
+// Play (and during the start mini-game's drift), so its wheel visuals run only while a match runs.
 class CarObject : public ::Engine::Behaviour {
  public:
   static constexpr std::int32_t MaxEngineLevel = 10;
   static constexpr std::int32_t MaxBoostLevel = 10;
+  // The model's first child and everything under it.
+  static constexpr int kBodyLayer = 20;
+  // After the car's own drive, within a physics step.
+  static constexpr int kExecutionOrder = -190;
 
   static constexpr std::string_view kWheelArchesTex = "_WheelArchesTex";
   static constexpr std::string_view kWheelArchesColor = "_WheelArchesColor";
@@ -74,6 +88,39 @@ class CarObject : public ::Engine::Behaviour {
 
   const std::vector<::Engine::Ref<::Engine::MeshRenderer>>& MeshRenderers() const { return meshRenderers_; }
 
+  // Brake torque 0 on every wheel.
+  void ReleaseBreak();
+  // Records the flag and plays or stops the booster effect when the model has one.
+  void Boost(bool on);
+  void Restore();
+  void SetTurningWheelDelta(float delta);
+  // Does nothing: the cars never brake.
+  void Break(float torque) {}
+
+  // Found at creation.
+  const std::vector<::Engine::Ref<CarWheel>>& AllWheels() const { return allWheels_; }
+  ::Engine::SceneObject* Body() const;
+  bool IsBooster() const { return static_cast<bool>(booster); }
+  // The bounds size of the first renderer under the model, taken at creation.
+  glm::vec3 ColliderSize() const { return colliderSize_; }
+
+  // Model data.
+  std::vector<::Engine::Ref<CarWheel>> steeringWheels;
+  std::vector<::Engine::Ref<CarWheel>> motorWheels;
+  // Where the rope attaches.
+  ::Engine::Ref<::Engine::Transform> hook;
+  float wheelsMoveYSpeed = 5.0f;
+  float wheelsMoveYOffset = -0.4f;
+
+  // Found at creation among the children (the pieces inactive).
+  ::Engine::Ref<CarPieces> carPieces;
+  ::Engine::Ref<CarBooster> booster;
+
+  bool isBoosting = false;
+  // Wheel spin with smoke and skid marks, also off the ground when the second flag is set.
+  bool isBurningGum = false;
+  bool OmmitIsGroundedWhenIsBurningGum = false;
+
   std::shared_ptr<::Engine::Material> normalSkinMaterial;
   std::shared_ptr<::Engine::Material> specialSkinMaterial;
   std::int32_t specialSkinPrice = 0;
@@ -83,6 +130,19 @@ class CarObject : public ::Engine::Behaviour {
   void Awake() override;
 
  private:
+  // Creation: wheels, body (to the body layer), pieces, booster and the collider size.
+  void CollectDriveParts();
+  // Each physics step while enabled: the motor wheels sink towards rest + wheelsMoveYOffset while
+  // boosting, else back to rest.
+  void SinkMotorWheels(float stepLength);
+  // Each frame while enabled: wheel poses, the motor wheels' skid marks, then their spin flags.
+  void UpdateWheelVisuals();
+
+  std::vector<::Engine::Ref<CarWheel>> allWheels_;
+  ::Engine::Ref<::Engine::SceneObject> body_;
+  glm::vec3 colliderSize_{0.0f};
+  // The first motor wheel's resting local height, taken on the first physics step.
+  std::optional<float> motorWheelsY_;
   void PaintParts(const CarSkin& skin);
   void ApplyToEveryRenderer(const ::Engine::MaterialPropertyBlock& block);
   Shop::LevelShop* Shop();
