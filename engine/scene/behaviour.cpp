@@ -1,10 +1,12 @@
 #include "engine/scene/behaviour.h"
 
+#include "engine/core/checks.h"
 #include "engine/scene/world.h"
 
 namespace Engine {
 
 void Behaviour::SetEnabled(bool enabled) {
+  ENGINE_ASSERT_MAIN_THREAD("SetEnabled was called");
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (auto* world = World::TryCurrent()) world->Lifecycles().Refresh(*this);

@@ -4,6 +4,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "engine/core/checks.h"
 #include "engine/core/console.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/scene.h"
@@ -175,6 +176,7 @@ void Lifecycle::Broadcast(AppEvent event, bool value) {
 }
 
 void Lifecycle::QueueDestroy(Object& object) {
+  ENGINE_ASSERT_MAIN_THREAD("Destroy was called");
   if (auto* sceneObject = dynamic_cast<SceneObject*>(&object)) {
     if (sceneObject->destroyQueued_) return;
     std::vector<SceneObject*> tree;

@@ -1,5 +1,6 @@
 #include "engine/scene/scene_object.h"
 
+#include "engine/core/checks.h"
 #include "engine/core/console.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_functions.h"
@@ -64,6 +65,7 @@ const SceneObject* SceneObject::ParentOf(const SceneObject& object) {
 Transform& SceneObject::Transform() const { return static_cast<Engine::Transform&>(*components_.front()); }
 
 void SceneObject::SetActive(bool active) {
+  ENGINE_ASSERT_MAIN_THREAD("SetActive was called");
   if (activeSelf_ == active) return;
   activeSelf_ = active;
   World::Current().Lifecycles().RefreshHierarchy(*this);
