@@ -101,33 +101,52 @@ void Lifecycle::NoteCreated(SceneObject& object) {
 }
 
 void Lifecycle::Register(Component& component) {
-  component.enabledIndex_ = static_cast<std::int32_t>(enabled_.size());
-  enabled_.push_back(&component);
+  component.enabledOrder_ = component.ExecutionOrder();
+  auto& group = enabled_[component.enabledOrder_];
+  component.enabledIndex_ = static_cast<std::int32_t>(group.components.size());
+  component.enabledSequence_ = nextEnableSequence_++;
+  group.components.push_back(&component);
+  ++enabledCount_;
 }
 
 void Lifecycle::Unregister(Component& component) {
   if (component.enabledIndex_ < 0) return;
-  enabled_[component.enabledIndex_] = nullptr;
+  auto& group = enabled_.find(component.enabledOrder_)->second;
+  group.components[component.enabledIndex_] = nullptr;
+  ++group.holes;
   component.enabledIndex_ = -1;
-  ++holes_;
+  --enabledCount_;
 }
 
 void Lifecycle::Compact() {
-  if (walking_ > 0 || holes_ == 0) return;
-  std::erase(enabled_, nullptr);
-  for (std::size_t i = 0; i < enabled_.size(); ++i) enabled_[i]->enabledIndex_ = static_cast<std::int32_t>(i);
-  holes_ = 0;
+  if (walking_ > 0) return;
+  for (auto it = enabled_.begin(); it != enabled_.end();) {
+    auto& group = it->second;
+    if (group.holes > 0) {
+      std::erase(group.components, nullptr);
+      for (std::size_t i = 0; i < group.components.size(); ++i) {
+        group.components[i]->enabledIndex_ = static_cast<std::int32_t>(i);
+      }
+      group.holes = 0;
+    }
+    it = group.components.empty() ? enabled_.erase(it) : std::next(it);
+  }
 }
 
 template <typename F>
 void Lifecycle::Walk(bool startedOnly, F&& f) {
   Compact();
   ++walking_;
-  const std::size_t count = enabled_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* component = enabled_[i];
-    if (component != nullptr && (component->started_ || !startedOnly)) {
-      CallGuarded([&] { f(*component); }, component);
+  // Components enabled from here on, in any group, wait for the next walk.
+  const std::uint64_t enabledBefore = nextEnableSequence_;
+  for (auto& [order, group] : enabled_) {
+    const std::size_t count = group.components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      Component* component = group.components[i];
+      if (component != nullptr && component->enabledSequence_ < enabledBefore &&
+          (component->started_ || !startedOnly)) {
+        CallGuarded([&] { f(*component); }, component);
+      }
     }
   }
   --walking_;
@@ -137,6 +156,9 @@ void Lifecycle::RunStarts() {
   while (!startQueue_.empty()) {
     auto batch = std::move(startQueue_);
     startQueue_.clear();
+    const auto order = [](const Ref<Component>& ref) { return ref ? ref->enabledOrder_ : 0; };
+    const auto before = [&](const Ref<Component>& a, const Ref<Component>& b) { return order(a) < order(b); };
+    if (!std::is_sorted(batch.begin(), batch.end(), before)) std::stable_sort(batch.begin(), batch.end(), before);
     for (auto& ref : batch) {
       Component* component = ref.Get();
       if (component == nullptr) continue;
