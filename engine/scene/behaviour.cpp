@@ -13,6 +13,7 @@ void Behaviour::SetEnabled(bool enabled) {
 }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine, std::string name) {
+  hasStartedRoutines_ = true;
   return World::Current().Routines().Start(*this, std::move(routine), std::move(name));
 }
 
@@ -21,6 +22,7 @@ void Behaviour::StopRoutine(const RoutineHandle& routine) { World::Current().Rou
 void Behaviour::StopRoutine(std::string_view name) { World::Current().Routines().StopNamed(*this, name); }
 
 void Behaviour::StopAllRoutines() {
+  if (!hasStartedRoutines_) return;
   if (auto* world = World::TryCurrent()) world->Routines().StopAll(*this);
 }
 

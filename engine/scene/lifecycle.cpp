@@ -65,8 +65,7 @@ void Lifecycle::RefreshHierarchy(SceneObject& object) {
       node.activeInHierarchy_ = active;
       changed.emplace_back(&node);
     }
-    const auto& transform = node.Transform();
-    for (std::size_t i = 0; i < transform.ChildCount(); ++i) self(self, transform.GetChild(i).GameObject(), active);
+    node.Transform().children_.ForEach([&](Transform& child) { self(self, child.GameObject(), active); });
   };
   recompute(recompute, object, parentActive);
   for (auto& node : changed) {
@@ -295,10 +294,14 @@ void Lifecycle::DestroyComponentNow(Component& component) {
 
 void Lifecycle::DestroySceneObjects(Scene& scene) {
   for (;;) {
-    auto& roots = scene.roots_;
-    auto next = std::find_if(roots.begin(), roots.end(), [](SceneObject* root) { return !root->destroying_; });
-    if (next == roots.end()) break;
-    DestroyTreeNow(**next, false);
+    // A root still listed while destroying is one whose callbacks destroyed it or left it: skip it.
+    SceneObject* next = nullptr;
+    for (std::size_t i = 0; next == nullptr && i < scene.roots_.Size(); ++i) {
+      SceneObject& root = scene.roots_.At(i).GameObject();
+      if (!root.destroying_) next = &root;
+    }
+    if (next == nullptr) break;
+    DestroyTreeNow(*next, false);
   }
 }
 

@@ -195,7 +195,7 @@ void SceneManager::DontDestroyOnLoad(SceneObject& object) {
   std::vector<SceneObject*> tree;
   root.CollectHierarchy(tree, true);
   for (auto* node : tree) target.Adopt(from.Release(*node));
-  target.roots_.push_back(&root);
+  target.roots_.PushBack(root.Transform());
 }
 
 std::vector<Scene*> SceneManager::AllLoadedScenes() {
