@@ -4,6 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -57,5 +60,35 @@ void BM_CreateAndDestroyChildrenShuffled(benchmark::State& state) { CreateAndDes
 BENCHMARK(BM_CreateAndDestroyRoots)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_CreateAndDestroyRootsShuffled)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_CreateAndDestroyChildrenShuffled)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// Beside ours: plain heap records of about an object's size (an object, its transform and one
+// behaviour), made, visited once and freed in the same shuffled order. What this costs at 30,000
+// against 3,000 is the memory's share of the shuffled figures above: freed in random order, the
+// next round's records are scattered, and every visit misses the cache.
+struct PlainPart {
+  std::array<std::byte, 200> data{};
+  int ticks = 0;
+};
+struct PlainRecord {
+  std::unique_ptr<PlainPart> object = std::make_unique<PlainPart>();
+  std::unique_ptr<PlainPart> transform = std::make_unique<PlainPart>();
+  std::unique_ptr<PlainPart> behaviour = std::make_unique<PlainPart>();
+};
+
+void BM_PlainHeapRecordsShuffled(benchmark::State& state) {
+  const auto count = static_cast<std::size_t>(state.range(0));
+  std::vector<std::unique_ptr<PlainRecord>> records;
+  records.reserve(count);
+  std::mt19937 random(3);
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < count; ++i) records.push_back(std::make_unique<PlainRecord>());
+    for (auto& record : records) ++record->behaviour->ticks;
+    std::shuffle(records.begin(), records.end(), random);
+    records.clear();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_PlainHeapRecordsShuffled)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
