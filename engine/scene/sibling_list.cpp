@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "engine/core/checks.h"
 #include "engine/scene/transform.h"
 
 namespace Engine {
@@ -21,6 +22,9 @@ std::size_t SiblingList::LiveBefore(std::size_t end) const {
 }
 
 Transform& SiblingList::At(std::size_t index) const {
+#if ENGINE_CHECKS
+  if (index >= live_) detail::CheckFailed("A child or root index past the end of its list was read");
+#endif
   if (!HasHoles()) return *slots_[index];
   // The slot holding the (index + 1)-th live entry, found by descending the tree.
   std::size_t position = 0;

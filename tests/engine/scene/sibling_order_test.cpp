@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/checks.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "tests/engine/scene/scene_test_support.h"
@@ -121,6 +122,25 @@ TEST_F(SiblingOrderTest, ObjectsMovedBetweenScenesLeaveTheirOldListsAndJoinTheNe
   EXPECT_EQ(first.RootCount(), 0u);
   EXPECT_EQ(first.ObjectCount(), 0u);
   EXPECT_EQ(second.ObjectCount(), 1 + 2 * moved.size());
+}
+
+TEST_F(SiblingOrderTest, AChildIndexPastTheEndStopsCheckedBuilds) {
+#if !ENGINE_CHECKS
+  GTEST_SKIP() << "checks are compiled out of release builds";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto& parent = SceneObject::Create("parent").Transform();
+  std::vector<SceneObject*> children;
+  for (int i = 0; i < 40; ++i) {
+    children.push_back(&SceneObject::Create("c"));
+    children.back()->Transform().SetParent(&parent);
+  }
+  for (int i = 0; i < 10; ++i) Destroy(*children[i * 3]);
+  world_.StepFrame(0.01);  // the list now has gaps
+  ASSERT_EQ(parent.ChildCount(), 30u);
+  EXPECT_EQ(&parent.GetChild(29).GameObject(), children.back());
+  EXPECT_DEATH(parent.GetChild(30), "index past the end of its list");
+#endif
 }
 
 }  // namespace
