@@ -18,6 +18,29 @@ inline std::uint64_t NextDelegateId() {
   static std::atomic<std::uint64_t> next{1};
   return next.fetch_add(1, std::memory_order_relaxed);
 }
+
+// What makes two delegates equal, as a value that can be hashed: lets an event find the entries of
+// a handler without comparing it against every other.
+struct DelegateKey {
+  const void* object = nullptr;
+  std::uint64_t functorId = 0;
+  std::array<unsigned char, kMethodBytes> method{};
+  std::size_t methodSize = 0;
+  friend bool operator==(const DelegateKey&, const DelegateKey&) = default;
+};
+
+struct DelegateKeyHash {
+  std::size_t operator()(const DelegateKey& key) const noexcept {
+    std::uint64_t words[2];
+    std::memcpy(words, key.method.data(), sizeof(words));
+    std::uint64_t h = reinterpret_cast<std::uintptr_t>(key.object) * 0x9e3779b97f4a7c15ull;
+    for (std::uint64_t word : {key.functorId, words[0], words[1]}) {
+      h ^= word + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    }
+    return static_cast<std::size_t>(h ^ (h >> 31));
+  }
+};
+static_assert(kMethodBytes == 2 * sizeof(std::uint64_t), "the key hash reads the method as two words");
 }  // namespace detail
 
 template <typename Signature>
@@ -55,6 +78,9 @@ class Delegate<R(Args...)> {
 
   // The object a bound method is called on, or null for functions and functors.
   const void* Target() const { return object_; }
+
+  // Equal keys for equal delegates (non-empty ones; an empty delegate's key is all zero).
+  detail::DelegateKey Key() const { return {object_, functorId_, method_, methodSize_}; }
 
   friend bool operator==(const Delegate& a, const Delegate& b) {
     if (!a.call_ || !b.call_) return !a.call_ && !b.call_;

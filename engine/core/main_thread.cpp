@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/checks.h"
 #include "engine/core/console.h"
 
 namespace Engine {
@@ -31,6 +32,7 @@ void PostToMainThread(std::function<void()> work) {
 }
 
 void DrainMainThreadQueue() {
+  ENGINE_ASSERT_MAIN_THREAD("The main-thread queue was drained");
   auto& queue = Queue();
   std::vector<std::function<void()>> batch;
   {

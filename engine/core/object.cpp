@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/core/checks.h"
+
 namespace Engine {
 
 namespace {
@@ -24,6 +26,7 @@ ObjectTable& Table() {
 }  // namespace
 
 Object::Object() {
+  ENGINE_ASSERT_MAIN_THREAD("An engine object was made");
   auto& table = Table();
   std::uint32_t slot;
   if (!table.freeSlots.empty()) {
@@ -39,6 +42,7 @@ Object::Object() {
 }
 
 Object::~Object() {
+  ENGINE_ASSERT_MAIN_THREAD("An engine object was destroyed");
   auto& table = Table();
   auto& slot = table.slots[handle_.slot];
   slot.object = nullptr;
@@ -47,6 +51,8 @@ Object::~Object() {
 }
 
 bool Object::IsAlive(ObjectHandle handle) {
+  // The table grows on the main thread: a read from another thread races with that.
+  ENGINE_ASSERT_MAIN_THREAD("An engine object was looked up");
   const auto& slots = Table().slots;
   return handle.generation != 0 && handle.slot < slots.size() && slots[handle.slot].generation == handle.generation;
 }

@@ -2,12 +2,16 @@
 
 #include <type_traits>
 
+#include "engine/core/checks.h"
 #include "engine/core/object.h"
 
 namespace Engine {
 
 // A handle to an engine object that reads as empty once the object is destroyed. Validation is one
 // compare of the slot's generation; the pointer is only handed out while that compare holds.
+// Dereferencing an empty Ref with -> or * is a programming error: checked builds stop there with
+// the Ref's type named, instead of a null dereference somewhere below. Get() is the form that may
+// be empty.
 template <typename T>
 class Ref {
  public:
@@ -21,8 +25,8 @@ class Ref {
   Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
   T* Get() const { return object_ != nullptr && Object::IsAlive(handle_) ? object_ : nullptr; }
-  T* operator->() const { return Get(); }
-  T& operator*() const { return *Get(); }
+  T* operator->() const { return Checked(); }
+  T& operator*() const { return *Checked(); }
   explicit operator bool() const { return Get() != nullptr; }
 
   void Reset() {
@@ -41,6 +45,14 @@ class Ref {
   friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
  private:
+  T* Checked() const {
+    T* object = Get();
+#if ENGINE_CHECKS
+    if (object == nullptr) detail::EmptyRefDereferenced(__PRETTY_FUNCTION__);
+#endif
+    return object;
+  }
+
   // T may be an interface that is not itself an Object; the concrete object is.
   static const Object* AsObject(T* object) {
     if constexpr (std::is_base_of_v<Object, T>) {

@@ -47,6 +47,9 @@ class Behaviour : public Component {
   friend class PhysicsWorld;
 
   bool enabled_ = true;
+  // Stopping routines scans the scheduler: a behaviour that never started one skips that when its
+  // object goes away, which keeps destroying many objects linear.
+  bool hasStartedRoutines_ = false;
 };
 
 }  // namespace Engine

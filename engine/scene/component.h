@@ -43,6 +43,12 @@ class Component : public Object {
   // Whether the engine ran this component's creation (Awake).
   bool WasCreated() const { return created_; }
 
+  // Where this type's per-frame and per-step callbacks (Start, FixedUpdate, Update, LateUpdate and
+  // the application notifications) run among the others: lower first, equal orders in the order
+  // the components were enabled. A constant of the type, read each time the component is enabled;
+  // docs/engine-frame.md lists the orders in use.
+  virtual int ExecutionOrder() const { return 0; }
+
   template <typename T>
   T* GetComponent() const;
 
@@ -89,6 +95,8 @@ class Component : public Object {
   Cloner cloner_ = nullptr;
   std::vector<Message> messages_;
   std::int32_t enabledIndex_ = -1;  // slot in the lifecycle's list of enabled components
+  int enabledOrder_ = 0;            // the execution order it was enabled under
+  std::uint64_t enabledSequence_ = 0;  // when it was enabled, counted by the lifecycle
   bool created_ = false;
   bool enabledState_ = false;  // OnEnable ran and OnDisable has not run since
   bool started_ = false;

@@ -4,6 +4,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "engine/core/checks.h"
 #include "engine/core/console.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/scene.h"
@@ -64,8 +65,7 @@ void Lifecycle::RefreshHierarchy(SceneObject& object) {
       node.activeInHierarchy_ = active;
       changed.emplace_back(&node);
     }
-    const auto& transform = node.Transform();
-    for (std::size_t i = 0; i < transform.ChildCount(); ++i) self(self, transform.GetChild(i).GameObject(), active);
+    node.Transform().children_.ForEach([&](Transform& child) { self(self, child.GameObject(), active); });
   };
   recompute(recompute, object, parentActive);
   for (auto& node : changed) {
@@ -100,33 +100,52 @@ void Lifecycle::NoteCreated(SceneObject& object) {
 }
 
 void Lifecycle::Register(Component& component) {
-  component.enabledIndex_ = static_cast<std::int32_t>(enabled_.size());
-  enabled_.push_back(&component);
+  component.enabledOrder_ = component.ExecutionOrder();
+  auto& group = enabled_[component.enabledOrder_];
+  component.enabledIndex_ = static_cast<std::int32_t>(group.components.size());
+  component.enabledSequence_ = nextEnableSequence_++;
+  group.components.push_back(&component);
+  ++enabledCount_;
 }
 
 void Lifecycle::Unregister(Component& component) {
   if (component.enabledIndex_ < 0) return;
-  enabled_[component.enabledIndex_] = nullptr;
+  auto& group = enabled_.find(component.enabledOrder_)->second;
+  group.components[component.enabledIndex_] = nullptr;
+  ++group.holes;
   component.enabledIndex_ = -1;
-  ++holes_;
+  --enabledCount_;
 }
 
 void Lifecycle::Compact() {
-  if (walking_ > 0 || holes_ == 0) return;
-  std::erase(enabled_, nullptr);
-  for (std::size_t i = 0; i < enabled_.size(); ++i) enabled_[i]->enabledIndex_ = static_cast<std::int32_t>(i);
-  holes_ = 0;
+  if (walking_ > 0) return;
+  for (auto it = enabled_.begin(); it != enabled_.end();) {
+    auto& group = it->second;
+    if (group.holes > 0) {
+      std::erase(group.components, nullptr);
+      for (std::size_t i = 0; i < group.components.size(); ++i) {
+        group.components[i]->enabledIndex_ = static_cast<std::int32_t>(i);
+      }
+      group.holes = 0;
+    }
+    it = group.components.empty() ? enabled_.erase(it) : std::next(it);
+  }
 }
 
 template <typename F>
 void Lifecycle::Walk(bool startedOnly, F&& f) {
   Compact();
   ++walking_;
-  const std::size_t count = enabled_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* component = enabled_[i];
-    if (component != nullptr && (component->started_ || !startedOnly)) {
-      CallGuarded([&] { f(*component); }, component);
+  // Components enabled from here on, in any group, wait for the next walk.
+  const std::uint64_t enabledBefore = nextEnableSequence_;
+  for (auto& [order, group] : enabled_) {
+    const std::size_t count = group.components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      Component* component = group.components[i];
+      if (component != nullptr && component->enabledSequence_ < enabledBefore &&
+          (component->started_ || !startedOnly)) {
+        CallGuarded([&] { f(*component); }, component);
+      }
     }
   }
   --walking_;
@@ -136,6 +155,9 @@ void Lifecycle::RunStarts() {
   while (!startQueue_.empty()) {
     auto batch = std::move(startQueue_);
     startQueue_.clear();
+    const auto order = [](const Ref<Component>& ref) { return ref ? ref->enabledOrder_ : 0; };
+    const auto before = [&](const Ref<Component>& a, const Ref<Component>& b) { return order(a) < order(b); };
+    if (!std::is_sorted(batch.begin(), batch.end(), before)) std::stable_sort(batch.begin(), batch.end(), before);
     for (auto& ref : batch) {
       Component* component = ref.Get();
       if (component == nullptr) continue;
@@ -175,6 +197,7 @@ void Lifecycle::Broadcast(AppEvent event, bool value) {
 }
 
 void Lifecycle::QueueDestroy(Object& object) {
+  ENGINE_ASSERT_MAIN_THREAD("Destroy was called");
   if (auto* sceneObject = dynamic_cast<SceneObject*>(&object)) {
     if (sceneObject->destroyQueued_) return;
     std::vector<SceneObject*> tree;
@@ -271,10 +294,14 @@ void Lifecycle::DestroyComponentNow(Component& component) {
 
 void Lifecycle::DestroySceneObjects(Scene& scene) {
   for (;;) {
-    auto& roots = scene.roots_;
-    auto next = std::find_if(roots.begin(), roots.end(), [](SceneObject* root) { return !root->destroying_; });
-    if (next == roots.end()) break;
-    DestroyTreeNow(**next, false);
+    // A root still listed while destroying is one whose callbacks destroyed it or left it: skip it.
+    SceneObject* next = nullptr;
+    for (std::size_t i = 0; next == nullptr && i < scene.roots_.Size(); ++i) {
+      SceneObject& root = scene.roots_.At(i).GameObject();
+      if (!root.destroying_) next = &root;
+    }
+    if (next == nullptr) break;
+    DestroyTreeNow(*next, false);
   }
 }
 

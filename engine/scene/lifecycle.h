@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -19,9 +20,10 @@ class SceneObject;
 // - Start once, before the first FixedUpdate or Update, only while active and enabled;
 // - per-frame and fixed-step callbacks only for started, active and enabled components;
 // - destruction at the end of the frame: OnDisable when enabled, OnDestroy when created.
-// Every call into a component is guarded. Walks read the list of enabled components by index up to
-// the length it had when the walk began; a component disabled mid-walk leaves a hole that is closed
-// after the walk, and one enabled mid-walk waits for the next walk.
+// Every call into a component is guarded. Walks visit the enabled components by execution order
+// (Component::ExecutionOrder, lower first) and, within one order, in the order they were enabled;
+// a component disabled mid-walk leaves a hole that is closed after the walk, and one enabled
+// mid-walk waits for the next walk.
 class Lifecycle {
  public:
   Lifecycle() = default;
@@ -59,7 +61,7 @@ class Lifecycle {
   // Every tree of the scene, for an unload; the scene then deletes the objects.
   void DestroySceneObjects(Scene& scene);
 
-  std::size_t EnabledCount() const { return enabled_.size() - holes_; }
+  std::size_t EnabledCount() const { return enabledCount_; }
 
  private:
   void Register(Component& component);
@@ -69,8 +71,16 @@ class Lifecycle {
   void Walk(bool startedOnly, F&& f);
   void RunDestructionCallbacks(std::vector<SceneObject*>& objects);
 
-  std::vector<Component*> enabled_;
-  std::size_t holes_ = 0;
+  // The enabled components of one execution order, in enable order; null where one was disabled.
+  struct OrderGroup {
+    std::vector<Component*> components;
+    std::size_t holes = 0;
+  };
+
+  // A map: a group made during a walk leaves the walk's place in the others where it was.
+  std::map<int, OrderGroup> enabled_;
+  std::size_t enabledCount_ = 0;
+  std::uint64_t nextEnableSequence_ = 1;
   int walking_ = 0;
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<SceneObject>> pendingActivation_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/scene/sibling_list.h"
 
 namespace Engine {
 
@@ -20,9 +21,9 @@ class Scene final : public Object {
   // The position of the scene's builder in registration order; -1 for scenes made at run time.
   int BuildIndex() const { return buildIndex_; }
   bool IsLoaded() const { return loaded_; }
-  std::size_t RootCount() const { return roots_.size(); }
-  std::vector<SceneObject*> RootObjects() const { return roots_; }
-  std::size_t ObjectCount() const { return objects_.size(); }
+  std::size_t RootCount() const { return roots_.Size(); }
+  std::vector<SceneObject*> RootObjects() const;
+  std::size_t ObjectCount() const { return objects_.size() - releasedSlots_; }
 
  private:
   friend class SceneObject;
@@ -31,12 +32,16 @@ class Scene final : public Object {
   friend class Lifecycle;
 
   void Adopt(std::unique_ptr<SceneObject> object);
+  // Takes the object (and only it) out of the scene, and out of its roots when it is one.
   std::unique_ptr<SceneObject> Release(SceneObject& object);
 
   int buildIndex_;
   bool loaded_ = false;
-  std::vector<std::unique_ptr<SceneObject>> objects_;  // every object, any depth, creation order
-  std::vector<SceneObject*> roots_;                    // sibling order of the roots
+  // Every object, any depth, in the order it came; a released one leaves an empty slot until the
+  // empty slots outnumber the objects, so a release costs no search and no shift.
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::size_t releasedSlots_ = 0;
+  SiblingList roots_;  // the roots' transforms, in sibling order
 };
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/checks.h"
 #include "engine/core/console.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -103,6 +104,7 @@ bool SceneManager::IsRegistered(std::string_view name) { return FindRegistration
 int SceneManager::SceneCountInBuildSettings() { return static_cast<int>(Data().registrations.size()); }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
+  ENGINE_ASSERT_MAIN_THREAD("A scene load was asked for");
   if (FindRegistration(name) == nullptr) {
     Console::Error(std::string(kNotRegistered) + std::string(name));
     return nullptr;
@@ -113,6 +115,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
 }
 
 Scene* SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
+  ENGINE_ASSERT_MAIN_THREAD("A scene load was asked for");
   int index = -1;
   const auto* registration = FindRegistration(name, &index);
   if (registration == nullptr) {
@@ -123,6 +126,7 @@ Scene* SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(std::string_view name) {
+  ENGINE_ASSERT_MAIN_THREAD("A scene unload was asked for");
   if (GetSceneByName(name) == nullptr) {
     Console::Error(std::string(kNotLoaded) + std::string(name));
     return nullptr;
@@ -191,7 +195,7 @@ void SceneManager::DontDestroyOnLoad(SceneObject& object) {
   std::vector<SceneObject*> tree;
   root.CollectHierarchy(tree, true);
   for (auto* node : tree) target.Adopt(from.Release(*node));
-  target.roots_.push_back(&root);
+  target.roots_.PushBack(root.Transform());
 }
 
 std::vector<Scene*> SceneManager::AllLoadedScenes() {

@@ -1,5 +1,6 @@
 #include "engine/scene/scene_object.h"
 
+#include "engine/core/checks.h"
 #include "engine/core/console.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_functions.h"
@@ -27,7 +28,7 @@ SceneObject& SceneObject::CreateIn(Scene& scene, std::string name) {
   auto owned = std::make_unique<SceneObject>(PassKey{}, std::move(name), scene);
   auto& object = *owned;
   scene.Adopt(std::move(owned));
-  scene.roots_.push_back(&object);
+  scene.roots_.PushBack(object.Transform());
   World::Current().Lifecycles().NoteCreated(object);
   return object;
 }
@@ -64,6 +65,7 @@ const SceneObject* SceneObject::ParentOf(const SceneObject& object) {
 Transform& SceneObject::Transform() const { return static_cast<Engine::Transform&>(*components_.front()); }
 
 void SceneObject::SetActive(bool active) {
+  ENGINE_ASSERT_MAIN_THREAD("SetActive was called");
   if (activeSelf_ == active) return;
   activeSelf_ = active;
   World::Current().Lifecycles().RefreshHierarchy(*this);
@@ -80,10 +82,8 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
 void SceneObject::CollectHierarchy(std::vector<SceneObject*>& out, bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy_) return;
   out.push_back(const_cast<SceneObject*>(this));
-  const auto& transform = Transform();
-  for (std::size_t i = 0; i < transform.ChildCount(); ++i) {
-    transform.GetChild(i).GameObject().CollectHierarchy(out, includeInactive);
-  }
+  Transform().children_.ForEach(
+      [&](Engine::Transform& child) { child.GameObject().CollectHierarchy(out, includeInactive); });
 }
 
 bool SceneObject::SendMessage(std::string_view methodName, const std::string& argument) {

@@ -102,6 +102,7 @@ class SceneObject : public Object {
 
   std::vector<std::unique_ptr<Component>> components_;
   Scene* scene_;
+  std::size_t sceneSlot_ = 0;  // where the scene keeps it
   std::string tag_{kUntagged};
   int layer_ = 0;
   bool static_ = false;

@@ -28,23 +28,20 @@ std::unique_ptr<Component> Transform::CloneComponent() const { return std::make_
 
 void Transform::Link(Transform* parent, int siblingIndex) {
   parent_ = parent;
-  if (parent != nullptr) {
-    auto& list = parent->children_;
-    auto at = siblingIndex < 0 || siblingIndex > static_cast<int>(list.size()) ? list.end() : list.begin() + siblingIndex;
-    list.insert(at, this);
+  auto& list = parent != nullptr ? parent->children_ : GameObject().scene_->roots_;
+  if (siblingIndex < 0) {
+    list.PushBack(*this);
   } else {
-    auto& roots = GameObject().scene_->roots_;
-    auto at = siblingIndex < 0 || siblingIndex > static_cast<int>(roots.size()) ? roots.end() : roots.begin() + siblingIndex;
-    roots.insert(at, &GameObject());
+    list.Insert(static_cast<std::size_t>(siblingIndex), *this);
   }
 }
 
 void Transform::Unlink() {
   if (parent_ != nullptr) {
-    std::erase(parent_->children_, this);
+    parent_->children_.Erase(*this);
     parent_ = nullptr;
   } else {
-    std::erase(GameObject().scene_->roots_, &GameObject());
+    GameObject().scene_->roots_.Erase(*this);
   }
 }
 
@@ -98,9 +95,10 @@ Transform* Transform::Find(std::string_view path) const {
     const auto slash = path.find('/');
     const auto name = path.substr(0, slash);
     Transform* next = nullptr;
-    for (auto* child : at->children_) {
-      if (child->GameObject().Name() == name) {
-        next = child;
+    for (std::size_t i = 0; i < at->children_.Size(); ++i) {
+      Transform& child = at->children_.At(i);
+      if (child.GameObject().Name() == name) {
+        next = &child;
         break;
       }
     }
@@ -111,19 +109,15 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 int Transform::GetSiblingIndex() const {
-  if (parent_ != nullptr) {
-    auto& list = parent_->children_;
-    return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
-  }
-  auto& roots = GameObject().scene_->roots_;
-  return static_cast<int>(std::find(roots.begin(), roots.end(), &GameObject()) - roots.begin());
+  const auto& list = parent_ != nullptr ? parent_->children_ : GameObject().scene_->roots_;
+  return list.Contains(*this) ? static_cast<int>(list.IndexOf(*this)) : static_cast<int>(list.Size());
 }
 
 void Transform::SetSiblingIndex(int index) {
   Transform* parent = parent_;
   Unlink();
-  const int count = parent != nullptr ? static_cast<int>(parent->children_.size())
-                                      : static_cast<int>(GameObject().scene_->roots_.size());
+  const int count = parent != nullptr ? static_cast<int>(parent->children_.Size())
+                                      : static_cast<int>(GameObject().scene_->roots_.Size());
   Link(parent, std::clamp(index, 0, count));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/scene/component.h"
+#include "engine/scene/sibling_list.h"
 
 namespace Engine {
 
@@ -27,8 +29,8 @@ class Transform final : public Component {
   Transform& Root();
   bool IsChildOf(const Transform& ancestor) const;
 
-  std::size_t ChildCount() const { return children_.size(); }
-  Transform& GetChild(std::size_t index) const { return *children_[index]; }
+  std::size_t ChildCount() const { return children_.Size(); }
+  Transform& GetChild(std::size_t index) const { return children_.At(index); }
   // A child by name, or a descendant by a path of names joined by '/' ("Body/Wheel"), each step the
   // first child of that name, active or not.
   Transform* Find(std::string_view path) const;
@@ -85,13 +87,17 @@ class Transform final : public Component {
   friend class Instantiation;
   friend class Lifecycle;
   friend class SceneManager;
+  friend class SiblingList;
+
+  static constexpr std::uint32_t kUnlinked = UINT32_MAX;
 
   // Moves the link without touching poses or activation; callers do those.
   void Link(Transform* parent, int siblingIndex = -1);
   void Unlink();
 
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  SiblingList children_;
+  std::uint32_t siblingSlot_ = kUnlinked;  // place in the parent's children or the scene's roots
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <thread>
 
+#include "engine/core/checks.h"
 #include "engine/core/clock.h"
 #include "engine/core/console.h"
 #include "engine/core/main_thread.h"
@@ -63,6 +64,7 @@ void FrameLoop::RunFixedSteps() {
 }
 
 void FrameLoop::Step(double deltaSeconds) {
+  ENGINE_ASSERT_MAIN_THREAD("A frame was stepped");
   auto& lifecycle = world_.Lifecycles();
   auto& routines = world_.Routines();
   AdvanceClocks(deltaSeconds);

@@ -13,7 +13,6 @@ class GameStateEnabler : public Engine::Behaviour {
   std::vector<GameState> activeOnStates;
 
   GameStateEnabler() = default;
-  GameStateEnabler(const GameStateEnabler& other) : Behaviour(other), activeOnStates(other.activeOnStates) {}
 
  protected:
   void Awake() override;

@@ -16,8 +16,6 @@ class GameStateSound : public Engine::Behaviour {
   bool StopOnInvalidState = false;
 
   GameStateSound() = default;
-  GameStateSound(const GameStateSound& other)
-      : Behaviour(other), sound(other.sound), validStates(other.validStates), StopOnInvalidState(other.StopOnInvalidState) {}
 
  protected:
   void OnEnable() override;

@@ -17,11 +17,6 @@ class GameStateTrigger : public Engine::Behaviour {
   Engine::Event<> OnInvalidState;
 
   GameStateTrigger() = default;
-  GameStateTrigger(const GameStateTrigger& other)
-      : Behaviour(other),
-        TriggerGameStates(other.TriggerGameStates),
-        OnTriggered(other.OnTriggered),
-        OnInvalidState(other.OnInvalidState) {}
 
  protected:
   void Start() override;

@@ -12,7 +12,6 @@ namespace Utils {
 class ParticlePoolItem : public NodePoolItem {
  public:
   ParticlePoolItem() = default;
-  ParticlePoolItem(const ParticlePoolItem& other) = default;
 
   ::Engine::Ref<::Engine::ParticleSystem> mainParticle;
 

@@ -17,7 +17,6 @@ class QualityButton : public Engine::Behaviour {
   Engine::Ref<Engine::Text> title;
 
   QualityButton() = default;
-  QualityButton(const QualityButton& other) : Behaviour(other), title(other.title) {}
 
   void SetQuality(QualityType level);
   void SetNextQuality();

@@ -20,8 +20,6 @@ class QualityEventTrigger : public Engine::Behaviour {
   QualityEvent defaultSettings;
 
   QualityEventTrigger() = default;
-  QualityEventTrigger(const QualityEventTrigger& other)
-      : Behaviour(other), qualityEvent(other.qualityEvent), defaultSettings(other.defaultSettings) {}
 
  protected:
   void Start() override;

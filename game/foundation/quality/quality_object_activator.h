@@ -23,8 +23,6 @@ class QualityObjectActivator : public Engine::Behaviour {
   ObjectSettings defaultSettings;
 
   QualityObjectActivator() = default;
-  QualityObjectActivator(const QualityObjectActivator& other)
-      : Behaviour(other), objectSettings(other.objectSettings), defaultSettings(other.defaultSettings) {}
 
  protected:
   void Start() override;

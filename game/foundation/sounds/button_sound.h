@@ -7,7 +7,6 @@
 class ButtonSound : public Sound {
  public:
   ButtonSound() = default;
-  ButtonSound(const ButtonSound& other) : Sound(other) {}
 
  protected:
   void Awake() override;

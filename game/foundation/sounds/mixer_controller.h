@@ -19,7 +19,6 @@ class MixerController : public Utils::SceneSingleton<MixerController> {
   float VolumeDBMax = 0.0f;
 
   MixerController() = default;
-  MixerController(const MixerController&) = default;
 
   // The channel's group fades up to VolumeDBMax and the other down to VolumeDBMin; fades still
   // running from an earlier call are dropped where they are.

@@ -11,7 +11,6 @@ class Sound : public Engine::Behaviour {
   std::string name;
 
   Sound() = default;
-  Sound(const Sound& other) : Behaviour(other), name(other.name) {}
 
   void Play();
   void Stop();

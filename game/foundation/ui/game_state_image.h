@@ -20,7 +20,6 @@ struct GameStateColor {
 class GameStateImage : public ::Engine::Behaviour {
  public:
   GameStateImage() = default;
-  GameStateImage(const GameStateImage& other) : Behaviour(other), gameStateColors(other.gameStateColors) {}
 
   std::vector<GameStateColor> gameStateColors;
 

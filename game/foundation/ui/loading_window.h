@@ -14,8 +14,6 @@ class LoadingWindow : public Utils::UI::WindowSingleton<LoadingWindow> {
   static constexpr const char* kDefaultLoadingTag = "loading";
 
   LoadingWindow() = default;
-  LoadingWindow(const LoadingWindow& other)
-      : WindowSingleton(other), loadingText(other.loadingText), LoadingTag(other.LoadingTag) {}
 
   ::Engine::Ref<::Engine::Text> loadingText;
   std::string LoadingTag = kDefaultLoadingTag;

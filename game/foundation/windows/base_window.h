@@ -8,7 +8,6 @@ namespace Utils::UI {
 class BaseWindow : public Window {
  public:
   BaseWindow() = default;
-  BaseWindow(const BaseWindow& other) = default;
 };
 
 }  // namespace Utils::UI

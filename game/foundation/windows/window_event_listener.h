@@ -10,7 +10,6 @@ namespace Utils::UI {
 class WindowEventListener : public ::Engine::Behaviour, public IWindowListener {
  public:
   WindowEventListener() = default;
-  WindowEventListener(const WindowEventListener& other) = default;
 
   ::Engine::Event<> Inited;
   ::Engine::Event<> Shown;
