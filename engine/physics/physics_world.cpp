@@ -786,6 +786,10 @@ void PhysicsWorld::SyncPosesIn(float deltaSeconds) {
       body.setWorldTransform(pose);
       body.setInterpolationWorldTransform(pose);
       body.activate(true);
+      // Where it is now, so that a body put to sleep right after is not taken as moved again.
+      record.writtenPosition = position;
+      record.writtenRotation = rotation;
+      record.written = true;
     }
     record.movePosition.reset();
     record.moveRotation.reset();
