@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include "engine/core/console.h"
 #include "engine/physics/bullet_state.h"
@@ -245,9 +246,11 @@ void PhysicsWorld::Step(float deltaSeconds) {
   }
   gStepping = this;
   gCompoundChildShapePairCallback = &ChildPairAllowed;
+  gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
   // One Bullet step per fixed step: the frame loop already did the fixed-step bookkeeping.
   bullet_->world.stepSimulation(deltaSeconds, 0, deltaSeconds);
   gCompoundChildShapePairCallback = nullptr;
+  gCompoundCompoundChildShapePairCallback = nullptr;
   gStepping = nullptr;
   SyncPosesOut();
   BreakJoints();

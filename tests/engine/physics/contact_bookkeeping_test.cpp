@@ -177,6 +177,48 @@ TEST_F(ContactBookkeepingTest, LayerPairSwitchedOffWhileTouchingEndsTheContactOn
   EXPECT_NEAR(crate.Transform().Position().y, 0.5f, 0.02f);
 }
 
+TEST_F(ContactBookkeepingTest, CollidersOfTwoBodiesMeetByTheirOwnLayers) {
+  // A kinematic plate of two halves on layer 12 and, above it, a body on the default layer made of two
+  // blocks side by side on objects below it, on layers 13 and 14. With 12 and 13 ignoring each other only the
+  // block on 14 is held up, and the body tips over to the other side.
+  auto& plate = SceneObject::Create("plate");
+  plate.Transform().SetPosition({0.0f, 1.0f, 0.0f});
+  auto& plateBody = plate.AddComponent<Rigidbody>();
+  plateBody.SetIsKinematic(true);
+  for (float x : {-1.5f, 1.5f}) {
+    auto& half = SceneObject::Create("plate half");
+    half.SetLayer(12);
+    half.Transform().SetParent(&plate.Transform(), false);
+    half.Transform().SetLocalPosition({x, 0.0f, 0.0f});
+    half.AddComponent<BoxCollider>().SetSize({3.0f, 0.5f, 6.0f});
+  }
+  for (bool ignore : {false, true}) {
+    SCOPED_TRACE(ignore);
+    Physics::IgnoreLayerCollision(12, 13, ignore);
+    auto& root = SceneObject::Create("pair");
+    root.Transform().SetPosition({0.0f, 2.0f, 0.0f});
+    std::vector<Transform*> blocks;
+    for (int layer : {13, 14}) {
+      auto& block = SceneObject::Create("block");
+      block.SetLayer(layer);
+      block.Transform().SetParent(&root.Transform(), false);
+      block.Transform().SetLocalPosition({layer == 13 ? -0.6f : 0.6f, 0.0f, 0.0f});
+      block.AddComponent<BoxCollider>().SetSize({1.0f, 0.5f, 1.0f});
+      blocks.push_back(&block.Transform());
+    }
+    root.AddComponent<Rigidbody>();
+    Steps(60);
+    const float drop = blocks[1]->Position().y - blocks[0]->Position().y;
+    if (ignore) {
+      EXPECT_GT(drop, 0.3f) << "the block on 13 went into the plate";
+    } else {
+      EXPECT_NEAR(drop, 0.0f, 0.02f) << "both blocks rest on the plate";
+    }
+    Destroy(root);
+    Steps(1);
+  }
+}
+
 TEST_F(ContactBookkeepingTest, PairsThatCanNeverReportAreNotMade) {
   Ground();
   // Static against static, kinematic against static and kinematic against kinematic: nothing in
