@@ -126,14 +126,14 @@ struct ColliderRecord {
   bool dirty = true;
   int layer = 0;
   // Whether a behaviour on its object, or on its body's object, could hear a contact; looked at again
-  // only when the component list of that object changes (its count or its last component).
+  // only when the set of components of that object changes (its count or the sum of their ids).
   bool ownListens = false;
   std::size_t ownCount = ~std::size_t{0};
-  std::int64_t ownLast = 0;
+  std::int64_t ownIds = 0;
   bool hostListens = false;
   std::int64_t hostObject = 0;
   std::size_t hostCount = ~std::size_t{0};
-  std::int64_t hostLast = 0;
+  std::int64_t hostIds = 0;
   std::uint64_t listenPass = 0;  // the contact pass the answer below was taken in
   bool listens = false;
   // Touching pairs recorded at the last contact pass that name this collider.

@@ -34,14 +34,16 @@ bool ObjectHasListener(const SceneObject& object) {
   return false;
 }
 
-// Components are only ever appended or removed, so an unchanged count with an unchanged last
-// component means an unchanged list.
-bool RefreshListening(const SceneObject& object, std::size_t& count, std::int64_t& last, bool& listens) {
+// The count and the sum of the components' instance ids name the set of components: ids only grow,
+// so a component added since (and still there) makes the sum larger than any set of the same size
+// taken from before. Order does not matter for the question asked.
+bool RefreshListening(const SceneObject& object, std::size_t& count, std::int64_t& sum, bool& listens) {
   const std::size_t now = object.ComponentCount();
-  const std::int64_t lastId = now > 0 ? object.ComponentAt(now - 1).InstanceId() : 0;
-  if (now != count || lastId != last) {
+  std::int64_t ids = 0;
+  for (std::size_t i = 0; i < now; ++i) ids += object.ComponentAt(i).InstanceId();
+  if (now != count || ids != sum) {
     count = now;
-    last = lastId;
+    sum = ids;
     listens = ObjectHasListener(object);
   }
   return listens;
@@ -51,7 +53,7 @@ bool RefreshListening(const SceneObject& object, std::size_t& count, std::int64_
 
 bool ContactTracker::Listens(ColliderRecord& record) {
   const SceneObject& own = *record.object;
-  bool listens = RefreshListening(own, record.ownCount, record.ownLast, record.ownListens);
+  bool listens = RefreshListening(own, record.ownCount, record.ownIds, record.ownListens);
   if (record.host == nullptr) return listens;
   const SceneObject& host = record.host->owner->GameObject();
   if (&host == &own) return listens;
@@ -59,7 +61,7 @@ bool ContactTracker::Listens(ColliderRecord& record) {
     record.hostObject = host.InstanceId();
     record.hostCount = ~std::size_t{0};
   }
-  return RefreshListening(host, record.hostCount, record.hostLast, record.hostListens) || listens;
+  return RefreshListening(host, record.hostCount, record.hostIds, record.hostListens) || listens;
 }
 
 bool ContactTracker::Accepts(const ColliderRecord& first, const ColliderRecord& second) const {

@@ -71,7 +71,7 @@ std::string RunScene(std::int32_t seed, int padding) {
   zoneBox.SetSize({6.0f, 2.0f, 6.0f});
   zoneBox.SetIsTrigger(true);
   zone.AddComponent<TraceRecorder>(&trace);
-  std::vector<SceneObject*> loose;
+  std::vector<Ref<SceneObject>> loose;
   for (int i = 0; i < 30; ++i) {
     auto& piece = SceneObject::Create("piece" + std::to_string(i));
     piece.Transform().SetPosition({Random::Range(-4.0f, 4.0f), Random::Range(0.5f, 6.0f), Random::Range(0.0f, 8.0f)});
@@ -84,7 +84,7 @@ std::string RunScene(std::int32_t seed, int padding) {
     piece.AddComponent<Rigidbody>().SetMass(Random::Range(1.0f, 20.0f));
     if (i % 4 == 0) piece.AddComponent<TraceRecorder>(&trace);
     piece.SetLayer(i % 2 == 0 ? 8 : 0);
-    loose.push_back(&piece);
+    loose.emplace_back(&piece);
   }
   auto& car = SceneObject::Create("car");
   car.Transform().SetPosition({0.0f, 0.8f, -6.0f});
@@ -113,8 +113,8 @@ std::string RunScene(std::int32_t seed, int padding) {
     if (frame == 110) Physics::IgnoreLayerCollision(8, 9, false);
     world.StepFrame(0.02);
   }
-  for (auto* piece : loose) {
-    if (!Ref<SceneObject>(piece)) continue;
+  for (const auto& piece : loose) {
+    if (!piece) continue;
     trace += piece->Name() + " " + Exact(piece->Transform().Position()) + " " +
              Exact(glm::eulerAngles(piece->Transform().Rotation())) + "\n";
   }
