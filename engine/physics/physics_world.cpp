@@ -296,9 +296,12 @@ void PhysicsWorld::Remove(Rigidbody& body) {
   BodyRecord* found = body.record_;
   if (found == nullptr || found->owner != &body) return;
   BodyRecord& record = *found;
+  // Kept for when it comes back; a kinematic body keeps what code last set, not the speed of its moves.
   const PendingMotion& pending = record.pending;
-  body.velocity_ = pending.velocity.value_or(FromBullet(record.body->getLinearVelocity()));
-  body.angularVelocity_ = pending.angularVelocity.value_or(FromBullet(record.body->getAngularVelocity()));
+  if (!record.builtKinematic) {
+    body.velocity_ = pending.velocity.value_or(FromBullet(record.body->getLinearVelocity()));
+    body.angularVelocity_ = pending.angularVelocity.value_or(FromBullet(record.body->getAngularVelocity()));
+  }
   while (!record.joints.empty()) RemoveConstraint(*record.joints.back());
   if (record.inWorld) bullet_->world.removeRigidBody(record.body.get());
   for (auto* member : record.members) {

@@ -42,6 +42,7 @@ void Rigidbody::SetMass(float mass) {
     Console::Error(std::string(kBadMassMessage) + std::to_string(mass_), this);
     return;
   }
+  if (mass == mass_) return;
   mass_ = mass;
   // Forces waiting for the step act with the mass the rebuilt body has then.
   if (record_ != nullptr) record_->dirty = true;
@@ -65,6 +66,7 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
 void Rigidbody::SetConstraints(RigidbodyConstraints constraints) { constraints_ = constraints; }
 
 void Rigidbody::SetCenterOfMass(glm::vec3 local) {
+  if (local == centerOfMass_) return;
   centerOfMass_ = local;
   if (record_ != nullptr) record_->dirty = true;
 }
