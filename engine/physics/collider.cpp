@@ -15,7 +15,11 @@ void Collider::SetIsTrigger(bool trigger) {
   ShapeChanged();
 }
 
-void Collider::SetCenter(glm::vec3 center) { center_ = center; }
+void Collider::SetCenter(glm::vec3 center) {
+  if (center == center_) return;
+  center_ = center;
+  ShapeChanged();
+}
 
 void Collider::SetMaterial(PhysicMaterial material) {
   material_ = material;
@@ -29,6 +33,7 @@ void Collider::OnEnable() { PhysicsWorld::Current().Add(*this); }
 void Collider::OnDisable() {
   if (auto* physics = PhysicsWorld::TryCurrent()) physics->Remove(*this);
   registered_ = false;
+  record_ = nullptr;
 }
 
 void Collider::ShapeChanged() {

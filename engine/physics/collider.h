@@ -12,6 +12,7 @@ class btCollisionShape;
 namespace Engine {
 
 class Rigidbody;
+struct ColliderRecord;
 
 // A volume that takes part in physics. On an object with a Rigidbody (or under one) it is part of
 // that body; without one it is a static collider that still moves when code moves its Transform.
@@ -45,11 +46,14 @@ class Collider : public Behaviour {
 
  private:
   friend class PhysicsWorld;
+  friend class ContactTracker;
+  friend class WheelSolver;
 
   glm::vec3 center_{0.0f};
   PhysicMaterial material_;
   bool isTrigger_ = false;
   bool registered_ = false;
+  ColliderRecord* record_ = nullptr;  // owned by the physics world while the collider is in it
 };
 
 }  // namespace Engine

@@ -2,11 +2,8 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -23,6 +20,9 @@ class Collider;
 class Rigidbody;
 class Behaviour;
 class FixedJoint;
+class WheelCollider;
+class ContactTracker;
+class WheelSolver;
 struct JointRecord;
 class SceneObject;
 struct BodyRecord;
@@ -31,18 +31,25 @@ struct BulletState;
 }  // namespace Engine
 
 class btCollisionShape;
+class btCollisionObject;
 
 namespace Engine {
 
-// The simulation of one World (a World extension): Bullet's world, the bodies and colliders in it
-// and the touching pairs of the last step. Each fixed step (the frame loop's physics hook):
-//   1. structure: colliders find their rigid body, shapes are rebuilt where size, scale or trigger
-//      changed, layer changes refresh the broad phase;
+// The simulation of one World (a World extension): Bullet's world, the bodies, colliders, joints and
+// wheels in it and the touching pairs of the last step. Each fixed step (the frame loop's physics
+// hook):
+//   1. structure: colliders find their rigid body, shapes and bodies are rebuilt where they changed,
+//      layer changes refresh the broad phase;
 //   2. poses in: kinematic bodies and static colliders take their Transform, dynamic bodies moved by
-//      code are teleported; drag and gravity settings are applied;
-//   3. Bullet steps once by the fixed delta;
-//   4. poses out: dynamic bodies write their Transform;
-//   5. contacts: touching pairs are compared with the last step's and the callbacks are dispatched.
+//      code are teleported; the forces and velocities given since the last step are applied;
+//   3. wheels: suspension rays, spring and tyre forces;
+//   4. Bullet steps once by the fixed delta;
+//   5. poses out: dynamic bodies write their Transform;
+//   6. contacts: touching pairs are compared with the last step's and the callbacks are dispatched.
+//
+// Every record has an id from one counter, in the order things entered the world; lists are walked
+// in their own order and pairs in id order, so the same scene gives the same run, bit for bit.
+// Leaving the world costs constant time on this side (Bullet's own removal scans its lists).
 class PhysicsWorld {
  public:
   explicit PhysicsWorld(World& world);
@@ -61,9 +68,11 @@ class PhysicsWorld {
   void Remove(Collider& collider);
   void Add(FixedJoint& joint);
   void Remove(FixedJoint& joint);
+  void Add(WheelCollider& wheel);
+  void Remove(WheelCollider& wheel);
   void MarkJointDirty(FixedJoint& joint);
   void MarkShapeDirty(Collider& collider);
-  void MarkBodyDirty(Rigidbody& body);
+  float SprungMass(const WheelCollider& wheel) const;
 
   std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                     std::uint32_t layerMask, bool hitTriggers);
@@ -71,53 +80,58 @@ class PhysicsWorld {
   void SetGravity(glm::vec3 gravity);
   void IgnoreLayerCollision(int layer1, int layer2, bool ignore);
   bool LayersCollide(int layer1, int layer2) const;
+  // Whether any layer of one set collides with any layer of the other.
+  bool LayerSetsCollide(std::uint32_t layers1, std::uint32_t layers2) const;
 
   std::size_t BodyCount() const { return bodies_.size(); }
   std::size_t ColliderCount() const { return colliders_.size(); }
+  std::size_t WheelCount() const { return wheels_.size(); }
+  // Touching pairs recorded at the last step, less those that left since.
+  std::size_t TouchingPairCount() const;
 
  private:
-  struct Pair {
-    Ref<Collider> a;
-    Ref<Collider> b;
-    bool trigger = false;
-    glm::vec3 relativeVelocity{0.0f};  // b's velocity minus a's
-    glm::vec3 impulse{0.0f};           // on a
-    std::vector<ContactPoint> contacts;  // as seen from a
-  };
-  using PairKey = std::pair<const Collider*, const Collider*>;
-  enum class Phase { Enter, Stay, Exit };
-
   void SyncStructure();
   void SyncColliderHome(ColliderRecord& record);
+  void SyncChildPlacement(BodyRecord& record);
   void RebuildBody(BodyRecord& record);
   void SyncPosesIn(float deltaSeconds);
+  void ApplyPending(BodyRecord& record);
+  void SyncStandalonePoses();
   void SyncPosesOut();
-  std::map<PairKey, Pair> CollectPairs();
-  void DispatchChanges(std::map<PairKey, Pair> current);
-  void Deliver(const Pair& pair, Phase phase);
-  void DeliverTo(Collider& self, Collider& other, const Pair& pair, bool asA, Phase phase);
-  void DropPairsOf(const Collider& collider);
+  void DispatchContacts();
+  void DropPairsOf(ColliderRecord& record);
+  void DeliverRound(const Ref<Collider>& a, const Ref<Collider>& b, int phase, bool trigger, glm::vec3 relativeVelocity,
+                    glm::vec3 impulse, const ContactPoint* points, std::size_t pointCount);
+  void DeliverTo(Collider& self, Collider& other, bool trigger, int phase, const Collision& collision);
+  void Attach(ColliderRecord& collider, BodyRecord& host);
+  void Detach(ColliderRecord& collider);
   void DetachStandalone(ColliderRecord& record);
-  void RefreshAllProxies();
+  void AddStandalone(ColliderRecord& record);
+  void RefreshChangedLayers();
+  void WakeHostOf(ColliderRecord& record);
   void SyncJoints(float deltaSeconds);
   void RemoveConstraint(JointRecord& record);
   void BreakJoints();
 
   World& world_;
   std::unique_ptr<BulletState> bullet_;
-  std::unordered_map<const Rigidbody*, std::unique_ptr<BodyRecord>> bodies_;
-  std::unordered_map<const Collider*, std::unique_ptr<ColliderRecord>> colliders_;
-  std::vector<BodyRecord*> bodyOrder_;
-  std::vector<ColliderRecord*> colliderOrder_;
-  std::unordered_map<const FixedJoint*, std::unique_ptr<JointRecord>> joints_;
-  std::vector<JointRecord*> jointOrder_;
-  std::map<PairKey, Pair> pairs_;
+  // Owned records in the order they are walked each step; a record knows its place, so leaving is a
+  // swap with the last.
+  std::vector<std::unique_ptr<BodyRecord>> bodies_;
+  std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+  std::vector<std::unique_ptr<JointRecord>> joints_;
+  std::vector<WheelCollider*> wheels_;
+  std::vector<ColliderRecord*> partnerScratch_;
+  std::unique_ptr<ContactTracker> contacts_;
+  std::unique_ptr<WheelSolver> wheelSolver_;
   // Shapes let go of while a compound may still point at them; freed once the compounds are rebuilt.
   std::vector<std::unique_ptr<btCollisionShape>> graveyard_;
   std::array<std::uint32_t, Physics::kLayerCount> layerMasks_;
   glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
-  bool structureDirty_ = true;
-  bool layersChanged_ = false;
+  std::uint64_t nextId_ = 1;
+  // Advances whenever a rigid body enters or leaves, so colliders look their body up again.
+  std::uint64_t bodyEpoch_ = 1;
+  std::uint32_t changedLayers_ = 0;  // layers whose pairs must be made again
   Connection hook_;
 };
 

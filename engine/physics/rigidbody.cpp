@@ -16,17 +16,6 @@ constexpr std::string_view kBadMassMessage = "Rigidbody: mass must be above zero
 
 btRigidBody* BodyOf(const BodyRecord* record) { return record != nullptr ? record->body.get() : nullptr; }
 
-// World inertia times an angular acceleration: the torque that gives it whatever the body's shape.
-btVector3 InertiaTimes(const btRigidBody& body, const btVector3& angular) {
-  const btMatrix3x3& basis = body.getWorldTransform().getBasis();
-  const btVector3 local = basis.transpose() * angular;
-  const btVector3 inverse = body.getInvInertiaDiagLocal();
-  const btVector3 scaled(inverse.x() > 0 ? local.x() / inverse.x() : 0.0f,
-                         inverse.y() > 0 ? local.y() / inverse.y() : 0.0f,
-                         inverse.z() > 0 ? local.z() / inverse.z() : 0.0f);
-  return basis * scaled;
-}
-
 }  // namespace
 
 Rigidbody::Rigidbody(const Rigidbody& other)
@@ -53,17 +42,9 @@ void Rigidbody::SetMass(float mass) {
     Console::Error(std::string(kBadMassMessage) + std::to_string(mass_), this);
     return;
   }
-  const float previous = mass_;
+  if (mass == mass_) return;
   mass_ = mass;
-  // Impulses given in the same frame must already see the new mass; inertia scales with it.
-  if (btRigidBody* body = BodyOf(record_); body != nullptr && !isKinematic_) {
-    const btVector3 inverse = body->getInvInertiaDiagLocal();
-    const float ratio = mass / previous;
-    const btVector3 inertia(inverse.x() > 0 ? ratio / inverse.x() : 0.0f, inverse.y() > 0 ? ratio / inverse.y() : 0.0f,
-                            inverse.z() > 0 ? ratio / inverse.z() : 0.0f);
-    body->setMassProps(mass, inertia);
-    body->updateInertiaTensor();
-  }
+  // Forces waiting for the step act with the mass the rebuilt body has then.
   if (record_ != nullptr) record_->dirty = true;
 }
 
@@ -85,6 +66,7 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
 void Rigidbody::SetConstraints(RigidbodyConstraints constraints) { constraints_ = constraints; }
 
 void Rigidbody::SetCenterOfMass(glm::vec3 local) {
+  if (local == centerOfMass_) return;
   centerOfMass_ = local;
   if (record_ != nullptr) record_->dirty = true;
 }
@@ -92,75 +74,91 @@ void Rigidbody::SetCenterOfMass(glm::vec3 local) {
 glm::vec3 Rigidbody::WorldCenterOfMass() const { return Position() + Rotation() * centerOfMass_; }
 
 glm::vec3 Rigidbody::Velocity() const {
+  if (record_ != nullptr && record_->pending.velocity) return *record_->pending.velocity;
   const btRigidBody* body = BodyOf(record_);
   return body != nullptr ? FromBullet(body->getLinearVelocity()) : velocity_;
 }
 
 void Rigidbody::SetVelocity(glm::vec3 velocity) {
   velocity_ = velocity;
-  if (btRigidBody* body = BodyOf(record_)) {
-    body->setLinearVelocity(ToBullet(velocity));
-    body->activate(true);
-  }
+  if (record_ == nullptr) return;
+  record_->pending.velocity = velocity;
+  record_->pending.any = true;
+  record_->pending.sleep = false;
 }
 
 glm::vec3 Rigidbody::AngularVelocity() const {
+  if (record_ != nullptr && record_->pending.angularVelocity) return *record_->pending.angularVelocity;
   const btRigidBody* body = BodyOf(record_);
   return body != nullptr ? FromBullet(body->getAngularVelocity()) : angularVelocity_;
 }
 
 void Rigidbody::SetAngularVelocity(glm::vec3 radiansPerSecond) {
   angularVelocity_ = radiansPerSecond;
-  if (btRigidBody* body = BodyOf(record_)) {
-    body->setAngularVelocity(ToBullet(radiansPerSecond));
-    body->activate(true);
-  }
+  if (record_ == nullptr) return;
+  record_->pending.angularVelocity = radiansPerSecond;
+  record_->pending.any = true;
+  record_->pending.sleep = false;
 }
 
 glm::vec3 Rigidbody::GetPointVelocity(glm::vec3 worldPoint) const {
   return Velocity() + glm::cross(AngularVelocity(), worldPoint - WorldCenterOfMass());
 }
 
+PendingMotion* Rigidbody::PendingFor() {
+  if (record_ == nullptr || isKinematic_) return nullptr;
+  record_->pending.any = true;
+  record_->pending.sleep = false;
+  return &record_->pending;
+}
+
 void Rigidbody::AddForce(glm::vec3 force, ForceMode mode) {
-  btRigidBody* body = BodyOf(record_);
-  if (body == nullptr || isKinematic_) return;
-  const btVector3 value = ToBullet(force);
+  PendingMotion* pending = PendingFor();
+  if (pending == nullptr) return;
   switch (mode) {
-    case ForceMode::Force: body->applyCentralForce(value); break;
-    case ForceMode::Acceleration: body->applyCentralForce(value * mass_); break;
-    case ForceMode::Impulse: body->applyCentralImpulse(value); break;
-    case ForceMode::VelocityChange: body->applyCentralImpulse(value * mass_); break;
+    case ForceMode::Force: pending->force += force; break;
+    case ForceMode::Acceleration: pending->acceleration += force; break;
+    case ForceMode::Impulse: pending->impulse += force; break;
+    case ForceMode::VelocityChange: pending->velocityChange += force; break;
   }
-  body->activate(true);
 }
 
 void Rigidbody::AddRelativeForce(glm::vec3 localForce, ForceMode mode) { AddForce(Rotation() * localForce, mode); }
 
 void Rigidbody::AddForceAtPosition(glm::vec3 force, glm::vec3 worldPoint, ForceMode mode) {
-  btRigidBody* body = BodyOf(record_);
-  if (body == nullptr || isKinematic_) return;
-  const btVector3 value = ToBullet(force);
-  const btVector3 arm = ToBullet(worldPoint - WorldCenterOfMass());
+  PendingMotion* pending = PendingFor();
+  if (pending == nullptr) return;
+  const glm::vec3 arm = worldPoint - WorldCenterOfMass();
+  const glm::vec3 turn = glm::cross(arm, force);
   switch (mode) {
-    case ForceMode::Force: body->applyForce(value, arm); break;
-    case ForceMode::Acceleration: body->applyForce(value * mass_, arm); break;
-    case ForceMode::Impulse: body->applyImpulse(value, arm); break;
-    case ForceMode::VelocityChange: body->applyImpulse(value * mass_, arm); break;
+    case ForceMode::Force:
+      pending->force += force;
+      pending->torque += turn;
+      break;
+    case ForceMode::Acceleration:
+      pending->acceleration += force;
+      pending->torquePerMass += turn;
+      break;
+    case ForceMode::Impulse:
+      pending->impulse += force;
+      pending->angularImpulse += turn;
+      break;
+    case ForceMode::VelocityChange:
+      pending->velocityChange += force;
+      pending->angularImpulsePerMass += turn;
+      break;
   }
-  body->activate(true);
 }
 
 void Rigidbody::AddTorque(glm::vec3 torque, ForceMode mode) {
-  btRigidBody* body = BodyOf(record_);
-  if (body == nullptr || isKinematic_) return;
-  const btVector3 value = ToBullet(torque);
+  PendingMotion* pending = PendingFor();
+  if (pending == nullptr) return;
   switch (mode) {
-    case ForceMode::Force: body->applyTorque(value); break;
-    case ForceMode::Acceleration: body->applyTorque(InertiaTimes(*body, value)); break;
-    case ForceMode::Impulse: body->applyTorqueImpulse(value); break;
-    case ForceMode::VelocityChange: body->applyTorqueImpulse(InertiaTimes(*body, value)); break;
+    case ForceMode::Force: pending->torque += torque; break;
+    case ForceMode::Acceleration: pending->angularAcceleration += torque; break;
+    case ForceMode::Impulse: pending->angularImpulse += torque; break;
+    case ForceMode::VelocityChange: pending->angularVelocityChange += torque; break;
   }
-  body->activate(true);
 }
 
 void Rigidbody::AddExplosionForce(float force, glm::vec3 centre, float radius, float upwardsModifier,
@@ -187,6 +185,22 @@ glm::quat Rigidbody::Rotation() const {
   return Transform().Rotation();
 }
 
+void Rigidbody::SetPosition(glm::vec3 position) {
+  Transform().SetPosition(position);
+  if (btRigidBody* body = BodyOf(record_)) {
+    btTransform pose = body->getWorldTransform();
+    pose.setOrigin(ToBullet(position + FromBullet(pose.getRotation()) * centerOfMass_));
+    body->setWorldTransform(pose);
+  }
+}
+
+void Rigidbody::SetRotation(glm::quat rotation) {
+  rotation = glm::normalize(rotation);
+  const glm::vec3 position = Position();
+  Transform().SetRotation(rotation);
+  if (btRigidBody* body = BodyOf(record_)) body->setWorldTransform(ToBullet(position + rotation * centerOfMass_, rotation));
+}
+
 void Rigidbody::MovePosition(glm::vec3 position) {
   if (record_ == nullptr) {
     Transform().SetPosition(position);
@@ -209,9 +223,14 @@ void Rigidbody::Sleep() {
   body->setLinearVelocity(btVector3(0, 0, 0));
   body->setAngularVelocity(btVector3(0, 0, 0));
   body->setActivationState(ISLAND_SLEEPING);
+  // Held until the step, after anything that would wake it on the way in (a teleport, a rebuild).
+  record_->pending = {};
+  record_->pending.any = true;
+  record_->pending.sleep = true;
 }
 
 void Rigidbody::WakeUp() {
+  if (record_ != nullptr) record_->pending.sleep = false;
   if (btRigidBody* body = BodyOf(record_)) body->activate(true);
 }
 

@@ -11,6 +11,7 @@
 namespace Engine {
 
 struct BodyRecord;
+struct PendingMotion;
 
 enum class ForceMode {
   Force,           // newtons, over the step
@@ -75,8 +76,11 @@ class Rigidbody : public Component {
   // Velocity of the body at a world point, turning included.
   glm::vec3 GetPointVelocity(glm::vec3 worldPoint) const;
 
-  // Forces wait for the next step and are used up by it. Nothing happens while the body is out of
-  // the world (inactive object) or kinematic.
+  // Velocities set by code replace the body's at once (reads see them) and hold for the next step,
+  // also when the body turns dynamic, is made or is given a mass later in the same frame.
+  // Forces wait for the next step and are used up by it; they act with the mass and inertia the body
+  // has in that step, so one given in the frame a body turned dynamic (or was made) moves it.
+  // Nothing happens while the body is out of the world (inactive object) or kinematic.
   void AddForce(glm::vec3 force, ForceMode mode = ForceMode::Force);
   void AddRelativeForce(glm::vec3 localForce, ForceMode mode = ForceMode::Force);
   void AddForceAtPosition(glm::vec3 force, glm::vec3 worldPoint, ForceMode mode = ForceMode::Force);
@@ -89,11 +93,17 @@ class Rigidbody : public Component {
   // Where the body is in the simulation (its object's pose).
   glm::vec3 Position() const;
   glm::quat Rotation() const;
+  // Puts the body there at once, keeping its velocity (a teleport: nothing is pushed on the way).
+  void SetPosition(glm::vec3 position);
+  void SetRotation(glm::quat rotation);
   // A kinematic body moves there during the next step (pushing what is in the way); a dynamic one is
   // put there before it.
   void MovePosition(glm::vec3 position);
   void MoveRotation(glm::quat rotation);
 
+  // Stops the body and lets it sleep until something touches it or code moves or pushes it; given
+  // after a teleport in the same frame, it still holds. A body standing on wheels is woken by them at
+  // the next step.
   void Sleep();
   void WakeUp();
   bool IsSleeping() const;
@@ -104,6 +114,10 @@ class Rigidbody : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend class WheelSolver;
+
+  // Where forces given now are kept for the step; null when they would do nothing.
+  PendingMotion* PendingFor();
 
   float mass_ = 1.0f;
   float drag_ = 0.0f;
@@ -112,7 +126,8 @@ class Rigidbody : public Component {
   bool isKinematic_ = false;
   RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
   glm::vec3 centerOfMass_{0.0f};
-  // Kept while out of the world so that a body put back in carries on as it was set.
+  // The velocity code last set (or the body had when it left the world), so that a body put back in
+  // or turned dynamic carries on as it was set.
   glm::vec3 velocity_{0.0f};
   glm::vec3 angularVelocity_{0.0f};
   BodyRecord* record_ = nullptr;  // owned by the physics world while the body is in it

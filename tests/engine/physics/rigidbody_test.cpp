@@ -226,6 +226,18 @@ TEST_F(RigidbodyTest, ReparentedColliderJoinsTheBodyItIsPutUnder) {
   EXPECT_NEAR(ball.Transform().Position().y, 8.6f, 0.08f) << "and lifts the ball with it";
 }
 
+TEST_F(RigidbodyTest, ColliderCentreAndSizeChangedAtRunTimeReshapeTheBody) {
+  Ground();
+  Rigidbody& crate = Crate({0.0f, 0.5f, 0.0f});
+  Steps(20);
+  auto& box = *crate.GameObject().GetComponent<BoxCollider>();
+  // As a wreck piece takes the bounds of the mesh it shows: the box is now 2 high and sits 1 up.
+  box.SetCenter({0.0f, 1.0f, 0.0f});
+  box.SetSize({1.0f, 2.0f, 1.0f});
+  Steps(100);
+  EXPECT_NEAR(crate.Transform().Position().y, 0.0f, 0.02f) << "the box's bottom rests on the ground";
+}
+
 TEST_F(RigidbodyTest, ShutDownFreesEveryBodyAndCollider) {
   Ground();
   for (int i = 0; i < 5; ++i) Crate({0.0f, 1.0f + 1.1f * static_cast<float>(i), 0.0f});
