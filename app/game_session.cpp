@@ -4,6 +4,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/console.h"
 #include "engine/core/main_thread.h"
+#include "engine/input/screen.h"
 #include "engine/render/gl_render_backend.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
@@ -24,6 +25,9 @@ GameSession::GameSession(Engine::Window* window) : sound_(window == nullptr) {
   Engine::SetMainThread();
   world_ = std::make_unique<Engine::World>();
   if (window != nullptr) {
+    // The first scene's canvases are laid out for the window from their first frame.
+    Engine::Screen::SetSize(window->Width(), window->Height());
+    Engine::Screen::SetDpi(window->Dpi());
     auto backend = Engine::GlRenderBackend::Create(*window);
     rendererStarted_ = backend != nullptr;
     if (backend) Engine::Renderer::SetBackend(std::move(backend));
@@ -49,8 +53,9 @@ GameSession::~GameSession() {
 }
 
 void GameSession::Start() {
-  sceneLoaded_ = Engine::SceneManager::SceneLoaded().Connect(
-      [](Engine::Scene& scene, Engine::LoadSceneMode) { Engine::Console::Info(std::string(kSceneLoaded) + scene.Name()); });
+  sceneLoaded_ = Engine::SceneManager::SceneLoaded().Connect([](Engine::Scene& scene, Engine::LoadSceneMode) {
+    Engine::Console::Info(std::string(kSceneLoaded) + scene.Name());
+  });
   world_->Start();
 }
 

@@ -111,7 +111,9 @@ int RunGame(const RopeDuel::CommandLine& options) {
   Engine::WorkerPool::Shared().Shutdown();
 
   std::string ending = "Shut down after " + std::to_string(frames) + " frames";
-  if (const int signal = RopeDuel::QuitSignals::Received()) ending += std::string(" on ") + RopeDuel::QuitSignals::Name(signal);
+  if (const int signal = RopeDuel::QuitSignals::Received()) {
+    ending += std::string(" on ") + RopeDuel::QuitSignals::Name(signal);
+  }
   Engine::Console::Info(ending);
   if (screenshotFailed) return Failure("the screenshot could not be written to " + options.screenshot->string());
   if (options.screenshot) Engine::Console::Info("Screenshot written to " + options.screenshot->string());

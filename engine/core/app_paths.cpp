@@ -66,8 +66,8 @@ std::filesystem::path ExecutableFolder() {
 AppPaths::ResourceCandidates AppPaths::DefaultResourceCandidates() {
   const auto executableFolder = ExecutableFolder();
   return {
-      .besideExecutable =
-          executableFolder.empty() ? std::filesystem::path() : executableFolder.parent_path() / "share" / kApplicationFolder,
+      .besideExecutable = executableFolder.empty() ? std::filesystem::path()
+                                                   : executableFolder.parent_path() / "share" / kApplicationFolder,
       .installed = std::filesystem::path(ROPE_DUEL_INSTALLED_RESOURCES_DIR),
       .sourceTree = std::filesystem::path(ROPE_DUEL_SOURCE_DIR) / "resources",
   };

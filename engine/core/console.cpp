@@ -148,7 +148,8 @@ void Console::Write(std::string_view message, const std::string& stack, LogKind 
     const std::string named = category.empty() ? CategoryOf(sourceFile) : std::string(category);
     const std::string line = context != nullptr ? text + " [" + context->Name() + "]" : text;
     // As on the console, only exceptions carry their stack: an error's stack is the logging path.
-    file->Write(Clock::Now(), kind, named, line, kind == LogKind::Exception ? std::string_view(stack) : std::string_view());
+    const std::string_view fileStack = kind == LogKind::Exception ? std::string_view(stack) : std::string_view();
+    file->Write(Clock::Now(), kind, named, line, fileStack);
   }
   LogMessageReceived().Raise(text, stack, kind);
 }

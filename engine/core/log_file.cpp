@@ -37,7 +37,8 @@ void ShiftEarlierRuns(const std::filesystem::path& folder, int runsKept) {
   std::filesystem::remove(LogFile::RunFile(folder, runsKept - 1), ignored);
   for (int age = runsKept - 2; age >= 0; --age) {
     const auto from = LogFile::RunFile(folder, age);
-    if (std::filesystem::exists(from, ignored)) std::filesystem::rename(from, LogFile::RunFile(folder, age + 1), ignored);
+    if (std::filesystem::exists(from, ignored))
+      std::filesystem::rename(from, LogFile::RunFile(folder, age + 1), ignored);
   }
 }
 }  // namespace

@@ -106,7 +106,8 @@ std::unique_ptr<Window> Window::Open(const Settings& settings, OpenFailure* fail
     QuitVideo();
     return Fail(failure, DriverChosenByName() ? Reason::Failed : Reason::NoDisplay, std::move(detail));
   }
-  if (const char* driver = SDL_GetCurrentVideoDriver(); driver != nullptr && InvisibleDriver(driver) && !DriverChosenByName()) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && InvisibleDriver(driver) && !DriverChosenByName()) {
     QuitVideo();
     return Fail(failure, Reason::NoDisplay,
                 "the display cannot be reached: only the " + std::string(driver) + " video driver starts");
@@ -139,7 +140,6 @@ std::unique_ptr<Window> Window::Open(const Settings& settings, OpenFailure* fail
   window->vsync_ = settings.vsync;
   window->SetSwapInterval(settings.vsync ? 1 : 0);
   window->UpdateSizes();
-  const char* driver = SDL_GetCurrentVideoDriver();
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   Console::Info(std::string("Window open: ") + std::to_string(window->width_) + "x" + std::to_string(window->height_) +
                 " pixels, video driver " + (driver ? driver : "?") + ", OpenGL " + (version ? version : "?") +

@@ -16,7 +16,8 @@ Vector2 ToScreen(float x, float y) { return {x, static_cast<float>(Screen::Heigh
 }  // namespace
 
 void WindowInput::FingerDown(std::int64_t deviceFinger, float x, float y) {
-  auto known = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.device == deviceFinger; });
+  auto known =
+      std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.device == deviceFinger; });
   if (known != fingers_.end()) {
     Input::TouchMoved(known->id, ToScreen(x, y));
     return;
@@ -28,12 +29,14 @@ void WindowInput::FingerDown(std::int64_t deviceFinger, float x, float y) {
 }
 
 void WindowInput::FingerMove(std::int64_t deviceFinger, float x, float y) {
-  auto known = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.device == deviceFinger; });
+  auto known =
+      std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.device == deviceFinger; });
   if (known != fingers_.end()) Input::TouchMoved(known->id, ToScreen(x, y));
 }
 
 void WindowInput::FingerUp(std::int64_t deviceFinger, float x, float y) {
-  auto known = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.device == deviceFinger; });
+  auto known =
+      std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.device == deviceFinger; });
   if (known == fingers_.end()) return;
   Input::TouchEnded(known->id, ToScreen(x, y));
   fingers_.erase(known);

@@ -47,7 +47,8 @@ class ExecutableTest : public ::testing::Test {
   }
 
   std::filesystem::path Log(int age = 0) const {
-    return folder_ / "data" / "state" / (age == 0 ? std::string("rope-duel.log") : "rope-duel." + std::to_string(age) + ".log");
+    return folder_ / "data" / "state" /
+           (age == 0 ? std::string("rope-duel.log") : "rope-duel." + std::to_string(age) + ".log");
   }
 
   std::filesystem::path folder_;
@@ -63,7 +64,8 @@ struct ExitCase {
 
 TEST_F(ExecutableTest, TheExitStatusSaysHowTheRunEnded) {
   const auto nowhere = (folder_ / "no-resources-here").string();
-  const Changes noDisplay{{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
+  const Changes noDisplay{
+      {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
   // Trying the display loads the system's display and D-Bus libraries, which keep allocations the
   // leak checker cannot tell from ours.
   const Changes unreachableDisplay{{"DISPLAY", ":31999"},
@@ -74,12 +76,21 @@ TEST_F(ExecutableTest, TheExitStatusSaysHowTheRunEnded) {
       {"a short headless run", {"--headless", "--frames", "3"}, Quick(), 0, ""},
       {"an unpaced headless run", {"--headless", "--no-pacing", "--frames", "120"}, Quick(), 0, ""},
       {"a bad number", {"--frames", "none"}, {}, 2, "rope-duel: --frames takes a whole number above 0, not 'none'"},
-      {"options that do not go together", {"--headless", "--screenshot", "shot.png"}, {}, 2,
+      {"options that do not go together",
+       {"--headless", "--screenshot", "shot.png"},
+       {},
+       2,
        "rope-duel: --screenshot needs a window"},
-      {"missing resources", {"--headless", "--frames", "3"}, {{"ROPE_DUEL_RESOURCES_DIR", nowhere}}, 1,
+      {"missing resources",
+       {"--headless", "--frames", "3"},
+       {{"ROPE_DUEL_RESOURCES_DIR", nowhere}},
+       1,
        "rope-duel: the game's resources are missing"},
       {"no display", {"--frames", "3"}, noDisplay, 1, "; run with --headless to play without one"},
-      {"a display that cannot be reached", {"--frames", "3"}, unreachableDisplay, 1,
+      {"a display that cannot be reached",
+       {"--frames", "3"},
+       unreachableDisplay,
+       1,
        "; run with --headless to play without one"},
   };
   int index = 0;
@@ -100,10 +111,11 @@ TEST_F(ExecutableTest, TheExitStatusSaysHowTheRunEnded) {
 
 TEST_F(ExecutableTest, EachRunWritesItsLogAndKeepsTheRunsBefore) {
   for (const char* frames : {"3", "4"}) {
-    const auto ending =
-        Run({"--headless", "--frames", frames, "--data-dir", (folder_ / "data").string()}, Quick(), std::string("run-") + frames);
+    const auto ending = Run({"--headless", "--frames", frames, "--data-dir", (folder_ / "data").string()}, Quick(),
+                            std::string("run-") + frames);
     ASSERT_EQ(ending.code, 0) << ending.err;
-    EXPECT_THAT(ending.out, HasSubstr(std::string("Shut down after ") + frames + " frames")) << "the console still gets it";
+    EXPECT_THAT(ending.out, HasSubstr(std::string("Shut down after ") + frames + " frames"))
+        << "the console still gets it";
   }
   const std::string latest = ChildProcess::Read(Log(0));
   const std::string before = ChildProcess::Read(Log(1));
@@ -132,7 +144,8 @@ TEST_P(SignalTest, ASignalShutsTheGameDownAsClosingTheWindowDoes) {
   const auto ending = game.Wait();
   ASSERT_TRUE(ending.exited) << "ended by the signal itself, not by the game: " << ending.signal;
   EXPECT_EQ(ending.code, 0) << ending.err;
-  EXPECT_THAT(ChildProcess::Read(Log()), HasSubstr(std::string(" on ") + (GetParam() == SIGINT ? "SIGINT" : "SIGTERM")));
+  EXPECT_THAT(ChildProcess::Read(Log()),
+              HasSubstr(std::string(" on ") + (GetParam() == SIGINT ? "SIGINT" : "SIGTERM")));
 }
 
 INSTANTIATE_TEST_SUITE_P(InterruptAndTerminate, SignalTest, ::testing::Values(SIGINT, SIGTERM),
@@ -167,13 +180,19 @@ class WindowedTest : public ExecutableTest {
   // The display driver keeps start-up allocations for the life of the process, which the leak
   // checker cannot tell from ours; software rendering gives the same pixels everywhere.
   static Changes Windowed() {
-    return Quick({{"ASAN_OPTIONS", "detect_leaks=0"}, {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"SDL_VIDEODRIVER", std::nullopt}});
+    return Quick(
+        {{"ASAN_OPTIONS", "detect_leaks=0"}, {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"SDL_VIDEODRIVER", std::nullopt}});
   }
 
   // The game under a virtual display of its own. The shell in between writes the game's process
   // id, so a test can signal the game itself.
   std::vector<std::string> UnderXvfb(const std::vector<std::string>& gameArguments) const {
-    std::vector<std::string> command{"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp", "sh", "-c",
+    std::vector<std::string> command{"xvfb-run",
+                                     "-a",
+                                     "-s",
+                                     "-screen 0 1280x1024x24 -nolisten tcp",
+                                     "sh",
+                                     "-c",
                                      "\"$0\" \"$@\" & echo $! > \"" + (folder_ / "game.pid").string() + "\"; wait $!",
                                      kGame};
     command.insert(command.end(), gameArguments.begin(), gameArguments.end());
@@ -190,8 +209,9 @@ class WindowedTest : public ExecutableTest {
 
 TEST_F(WindowedTest, TheWindowIsPortraitAndTheScreenshotIsTheLastFrame) {
   const auto shot = folder_ / "shot.png";
-  ChildProcess game(UnderXvfb({"--frames", "5", "--screenshot", shot.string(), "--data-dir", (folder_ / "data").string()}),
-                    Windowed(), folder_ / "output");
+  ChildProcess game(
+      UnderXvfb({"--frames", "5", "--screenshot", shot.string(), "--data-dir", (folder_ / "data").string()}),
+      Windowed(), folder_ / "output");
   const auto ending = game.Wait();
   ASSERT_EQ(ending.code, 0) << ending.out << ending.err;
   const auto size = ReadPngSize(shot);
@@ -202,8 +222,9 @@ TEST_F(WindowedTest, TheWindowIsPortraitAndTheScreenshotIsTheLastFrame) {
 
 TEST_F(WindowedTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
   const auto shot = folder_ / "no-such-folder" / "shot.png";
-  ChildProcess game(UnderXvfb({"--frames", "3", "--screenshot", shot.string(), "--data-dir", (folder_ / "data").string()}),
-                    Windowed(), folder_ / "output");
+  ChildProcess game(
+      UnderXvfb({"--frames", "3", "--screenshot", shot.string(), "--data-dir", (folder_ / "data").string()}),
+      Windowed(), folder_ / "output");
   const auto ending = game.Wait();
   EXPECT_EQ(ending.code, 1) << ending.out << ending.err;
   EXPECT_THAT(ending.err, HasSubstr("rope-duel: the screenshot could not be written to " + shot.string()));

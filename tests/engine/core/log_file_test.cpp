@@ -58,10 +58,10 @@ TEST(LogFileTest, EachEntryIsOneLineWithTimeLevelCategoryAndItsLongerTextIndente
   file->Write(time, LogKind::Info, "engine.window", "Window open");
   file->Write(time, LogKind::Warning, "", "no category");
   file->Write(time, LogKind::Exception, "game.duel", "first line\nsecond line", "frame one\nframe two\n");
-  EXPECT_THAT(Lines(file->Path()), ElementsAre(Stamp(time) + "Info engine.window: Window open",
-                                               Stamp(time) + "Warning -: no category",
-                                               Stamp(time) + "Exception game.duel: first line", "  second line",
-                                               "  frame one", "  frame two"));
+  EXPECT_THAT(
+      Lines(file->Path()),
+      ElementsAre(Stamp(time) + "Info engine.window: Window open", Stamp(time) + "Warning -: no category",
+                  Stamp(time) + "Exception game.duel: first line", "  second line", "  frame one", "  frame two"));
 }
 
 TEST(LogFileTest, OpeningKeepsTheLatestRunsAndDropsTheOldest) {

@@ -26,8 +26,8 @@ TEST(FitWindowTest, KeepsTheShapeAndFitsTheRoom) {
     SCOPED_TRACE(c.name);
     const WindowSize fitted = FitWindow(c.wanted, c.room);
     EXPECT_EQ(fitted, c.expected);
-    EXPECT_NEAR(static_cast<double>(fitted.width) / fitted.height, static_cast<double>(c.wanted.width) / c.wanted.height,
-                0.01);
+    EXPECT_NEAR(static_cast<double>(fitted.width) / fitted.height,
+                static_cast<double>(c.wanted.width) / c.wanted.height, 0.01);
   }
 }
 

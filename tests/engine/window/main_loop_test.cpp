@@ -51,7 +51,7 @@ TEST_F(MainLoopTest, TheLastFrameIsAnnouncedOnceWhicheverWayTheRunEnds) {
   struct EndCase {
     const char* name;
     std::optional<std::int64_t> frames;
-    int quitInFrame;  // a component quits in this frame; 0: never
+    int quitInFrame;     // a component quits in this frame; 0: never
     int stopAfterFrame;  // a stop is requested from this frame on; 0: never
     std::int64_t expectedFrames;
   };

@@ -99,14 +99,15 @@ TEST_F(WindowInputTest, FingersGetTheSmallestFreeIdAndTheMouseMadeFromThemIsNoSe
   // The system's own finger ids are large and arbitrary; it also makes a mouse of the first finger.
   Events({Finger(Kind::FingerDown, 9001, 100, 100), Mouse(Kind::MouseDown, 100, 100, 0, true),
           Finger(Kind::FingerDown, 9002, 300, 100)});
-  EXPECT_THAT(Touches(), ElementsAre(TouchSeen{0, {100, 500}, TouchPhase::Began}, TouchSeen{1, {300, 500}, TouchPhase::Began}));
+  EXPECT_THAT(Touches(),
+              ElementsAre(TouchSeen{0, {100, 500}, TouchPhase::Began}, TouchSeen{1, {300, 500}, TouchPhase::Began}));
   EXPECT_TRUE(Input::GetMouseButtonDown(0)) << "the made-up mouse still presses the mouse";
 
   Events({Finger(Kind::FingerUp, 9001, 100, 100), Mouse(Kind::MouseUp, 100, 100, 0, true)});
   Events({Finger(Kind::FingerDown, 9003, 50, 50), Mouse(Kind::MouseDown, 200, 200)});
-  EXPECT_THAT(Touches(), ElementsAre(TouchSeen{1, {300, 500}, TouchPhase::Stationary},
-                                     TouchSeen{0, {50, 550}, TouchPhase::Began},
-                                     TouchSeen{2, {200, 400}, TouchPhase::Began}))
+  EXPECT_THAT(Touches(),
+              ElementsAre(TouchSeen{1, {300, 500}, TouchPhase::Stationary}, TouchSeen{0, {50, 550}, TouchPhase::Began},
+                          TouchSeen{2, {200, 400}, TouchPhase::Began}))
       << "a new finger takes the id the lifted one freed; the real mouse takes the next";
 }
 
