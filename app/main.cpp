@@ -1,7 +1,10 @@
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/command_line.h"
@@ -108,7 +111,6 @@ int RunGame(const RopeDuel::CommandLine& options) {
     frames = Engine::RunMainLoop(session.World(), window.get(), loop);
   }
   window.reset();
-  Engine::WorkerPool::Shared().Shutdown();
 
   std::string ending = "Shut down after " + std::to_string(frames) + " frames";
   if (const int signal = RopeDuel::QuitSignals::Received()) {
@@ -124,12 +126,16 @@ int Run(const RopeDuel::CommandLine& options, const std::vector<std::string>& ar
   if (options.dataDirectory) Engine::AppPaths::SetDataDirectory(options.dataDirectory);
   RopeDuel::QuitSignals signals;
   RunLog log(arguments);
+  int code = kExitFailure;
   try {
-    return RunGame(options);
+    code = RunGame(options);
   } catch (...) {
     Engine::Console::LogException(std::current_exception());
-    return Failure("stopped by an unexpected failure (logged above)");
+    code = Failure("stopped by an unexpected failure (logged above)");
   }
+  // Whatever ended the run, the workers finish what they hold (file writes) before the process ends.
+  Engine::WorkerPool::Shared().Shutdown();
+  return code;
 }
 
 }  // namespace
