@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(InterruptAndTerminate, SignalTest, ::testing::Values(SI
 
 // --- In a window, on a virtual display ---
 
-bool HasVirtualDisplay() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+bool HasVirtualDisplay() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
 
 struct PngSize {
   std::uint32_t width = 0, height = 0;
@@ -171,47 +171,66 @@ std::optional<PngSize> ReadPngSize(const std::filesystem::path& file) {
   return PngSize{big(16), big(20)};
 }
 
+// A virtual display of the test's own. The server picks a free display number itself and writes it
+// out (-displayfd), so tests that run at the same time never race for one.
+class VirtualDisplay {
+ public:
+  explicit VirtualDisplay(const std::filesystem::path& folder)
+      : server_({"Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {}, folder) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+      const std::string text = ChildProcess::Read(folder / "stdout.txt");
+      if (text.find('\n') != std::string::npos) {
+        name_ = ":" + text.substr(0, text.find('\n'));
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  ~VirtualDisplay() {
+    server_.Signal(SIGTERM);
+    server_.Wait();
+  }
+
+  // ":N"; empty when the server did not start.
+  const std::string& Name() const { return name_; }
+
+ private:
+  ChildProcess server_;
+  std::string name_;
+};
+
 class WindowedTest : public ExecutableTest {
  protected:
   void SetUp() override {
-    if (!HasVirtualDisplay()) GTEST_SKIP() << "xvfb-run is missing (scripts/setup installs it)";
+    if (!HasVirtualDisplay()) GTEST_SKIP() << "Xvfb is missing (scripts/setup installs it)";
+    display_.emplace(folder_ / "display");
+    ASSERT_FALSE(display_->Name().empty()) << ChildProcess::Read(folder_ / "display" / "stderr.txt");
   }
+  void TearDown() override { display_.reset(); }
 
   // The display driver keeps start-up allocations for the life of the process, which the leak
   // checker cannot tell from ours; software rendering gives the same pixels everywhere.
-  static Changes Windowed() {
-    return Quick(
-        {{"ASAN_OPTIONS", "detect_leaks=0"}, {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"SDL_VIDEODRIVER", std::nullopt}});
+  Changes Windowed() const {
+    return Quick({{"DISPLAY", display_->Name()},
+                  {"WAYLAND_DISPLAY", std::nullopt},
+                  {"SDL_VIDEODRIVER", std::nullopt},
+                  {"ASAN_OPTIONS", "detect_leaks=0"},
+                  {"LIBGL_ALWAYS_SOFTWARE", "1"}});
   }
 
-  // The game under a virtual display of its own. The shell in between writes the game's process
-  // id, so a test can signal the game itself.
-  std::vector<std::string> UnderXvfb(const std::vector<std::string>& gameArguments) const {
-    std::vector<std::string> command{"xvfb-run",
-                                     "-a",
-                                     "-s",
-                                     "-screen 0 1280x1024x24 -nolisten tcp",
-                                     "sh",
-                                     "-c",
-                                     "\"$0\" \"$@\" & echo $! > \"" + (folder_ / "game.pid").string() + "\"; wait $!",
-                                     kGame};
-    command.insert(command.end(), gameArguments.begin(), gameArguments.end());
-    return command;
+  std::vector<std::string> Game(std::vector<std::string> arguments) const {
+    arguments.insert(arguments.begin(), kGame);
+    arguments.insert(arguments.end(), {"--data-dir", (folder_ / "data").string()});
+    return arguments;
   }
 
-  pid_t GamePid() const {
-    std::ifstream in(folder_ / "game.pid");
-    pid_t pid = 0;
-    in >> pid;
-    return pid;
-  }
+  std::optional<VirtualDisplay> display_;
 };
 
 TEST_F(WindowedTest, TheWindowIsPortraitAndTheScreenshotIsTheLastFrame) {
   const auto shot = folder_ / "shot.png";
-  ChildProcess game(
-      UnderXvfb({"--frames", "5", "--screenshot", shot.string(), "--data-dir", (folder_ / "data").string()}),
-      Windowed(), folder_ / "output");
+  ChildProcess game(Game({"--frames", "5", "--screenshot", shot.string()}), Windowed(), folder_ / "output");
   const auto ending = game.Wait();
   ASSERT_EQ(ending.code, 0) << ending.out << ending.err;
   const auto size = ReadPngSize(shot);
@@ -222,9 +241,7 @@ TEST_F(WindowedTest, TheWindowIsPortraitAndTheScreenshotIsTheLastFrame) {
 
 TEST_F(WindowedTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
   const auto shot = folder_ / "no-such-folder" / "shot.png";
-  ChildProcess game(
-      UnderXvfb({"--frames", "3", "--screenshot", shot.string(), "--data-dir", (folder_ / "data").string()}),
-      Windowed(), folder_ / "output");
+  ChildProcess game(Game({"--frames", "3", "--screenshot", shot.string()}), Windowed(), folder_ / "output");
   const auto ending = game.Wait();
   EXPECT_EQ(ending.code, 1) << ending.out << ending.err;
   EXPECT_THAT(ending.err, HasSubstr("rope-duel: the screenshot could not be written to " + shot.string()));
@@ -232,11 +249,9 @@ TEST_F(WindowedTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
 
 TEST_F(WindowedTest, WithoutAFrameCountTheScreenshotIsWrittenAtTheEnd) {
   const auto shot = folder_ / "at-exit.png";
-  ChildProcess game(UnderXvfb({"--screenshot", shot.string(), "--data-dir", (folder_ / "data").string()}), Windowed(),
-                    folder_ / "output");
+  ChildProcess game(Game({"--screenshot", shot.string()}), Windowed(), folder_ / "output");
   ASSERT_TRUE(game.WaitForText(Log(), kGameplayLoaded)) << ChildProcess::Read(Log());
-  ASSERT_GT(GamePid(), 0);
-  ::kill(GamePid(), SIGTERM);
+  game.Signal(SIGTERM);
   const auto ending = game.Wait();
   EXPECT_EQ(ending.code, 0) << ending.out << ending.err;
   EXPECT_TRUE(ReadPngSize(shot)) << "no PNG at " << shot;
