@@ -5,12 +5,22 @@
 namespace RopeDuel {
 
 const char* const kUsage =
-    "usage: rope-duel [--headless] [--frames N] [--data-dir DIR] [--screenshot FILE]\n"
-    "  --headless       run without a window or sound device\n"
-    "  --frames N       stop after N frames (N > 0)\n"
-    "  --data-dir DIR   keep saved data and caches under DIR\n"
-    "  --screenshot FILE  write a PNG of the last frame drawn (needs a window)\n"
-    "  --help           show this text\n";
+    "usage: rope-duel [--headless [--no-pacing]] [--frames N] [--data-dir DIR] [--screenshot FILE]\n"
+    "  --headless         run without a window or sound device\n"
+    "  --no-pacing        with --headless: run the frames back to back, each 1/60 s of game time,\n"
+    "                     instead of in real time\n"
+    "  --frames N         stop after N frames (N > 0)\n"
+    "  --data-dir DIR     keep saved data, caches and logs under DIR (DIR/data, DIR/cache, DIR/state)\n"
+    "  --screenshot FILE  write a PNG of the last frame drawn, at the end of the run (needs a window)\n"
+    "  --help             show this text\n"
+    "\n"
+    "Each run logs to rope-duel.log in $XDG_STATE_HOME/rope-duel (~/.local/state/rope-duel when it is\n"
+    "not set), or in DIR/state with --data-dir; the five latest runs are kept (rope-duel.1.log is the\n"
+    "run before). ROPE_DUEL_DATA_DIR does what --data-dir does; ROPE_DUEL_RESOURCES_DIR names the\n"
+    "folder of the game's resources (share/rope-duel beside the executable's folder by default).\n"
+    "\n"
+    "Exit status: 0 when the game ran and ended, 2 for a bad command line, 1 for a failure while\n"
+    "running (no display, missing resources, a screenshot that could not be written).\n";
 
 namespace {
 std::optional<std::int64_t> ParsePositive(const std::string& text) {
@@ -18,6 +28,17 @@ std::optional<std::int64_t> ParsePositive(const std::string& text) {
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || value <= 0) return std::nullopt;
   return value;
+}
+
+// Options that make sense only together, checked once every argument is read.
+std::optional<CommandLineError> CheckCombination(const CommandLine& options) {
+  if (options.unpaced && !options.headless) {
+    return CommandLineError{"--no-pacing runs only with --headless: a window shows frames in real time"};
+  }
+  if (options.screenshot && options.headless) {
+    return CommandLineError{"--screenshot needs a window: a headless run draws nothing"};
+  }
+  return std::nullopt;
 }
 }  // namespace
 
@@ -31,6 +52,8 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(std::span<const std
     };
     if (argument == "--headless") {
       options.headless = true;
+    } else if (argument == "--no-pacing") {
+      options.unpaced = true;
     } else if (argument == "--help" || argument == "-h") {
       options.showHelp = true;
     } else if (argument == "--frames") {
@@ -51,6 +74,8 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(std::span<const std
       return CommandLineError{"unknown argument '" + argument + "'"};
     }
   }
+  if (options.showHelp) return options;
+  if (auto error = CheckCombination(options)) return *error;
   return options;
 }
 

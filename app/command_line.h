@@ -11,6 +11,8 @@ namespace RopeDuel {
 
 struct CommandLine {
   bool headless = false;
+  // Headless frames back to back instead of in real time.
+  bool unpaced = false;
   // Stop after this many frames; run until quit when absent.
   std::optional<std::int64_t> frames;
   std::optional<std::filesystem::path> dataDirectory;

@@ -15,6 +15,8 @@ struct Overrides {
   std::mutex mutex;
   std::optional<std::filesystem::path> dataDirectory;
   std::optional<std::filesystem::path> resourcesDirectory;
+  // The default search runs once: the executable and the tree do not move while it runs.
+  std::optional<std::filesystem::path> defaultResources;
 };
 
 Overrides& State() {
@@ -52,7 +54,32 @@ std::optional<std::filesystem::path> DataDirectory() {
   if (state.dataDirectory) return state.dataDirectory;
   return FromEnvironment(AppPaths::kDataDirVariable);
 }
+
+std::filesystem::path ExecutableFolder() {
+  std::error_code error;
+  auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  return executable.parent_path();
+}
 }  // namespace
+
+AppPaths::ResourceCandidates AppPaths::DefaultResourceCandidates() {
+  const auto executableFolder = ExecutableFolder();
+  return {
+      .besideExecutable = executableFolder.empty() ? std::filesystem::path()
+                                                   : executableFolder.parent_path() / "share" / kApplicationFolder,
+      .installed = std::filesystem::path(ROPE_DUEL_INSTALLED_RESOURCES_DIR),
+      .sourceTree = std::filesystem::path(ROPE_DUEL_SOURCE_DIR) / "resources",
+  };
+}
+
+std::filesystem::path AppPaths::ChooseResources(const ResourceCandidates& candidates) {
+  for (const auto* folder : {&candidates.besideExecutable, &candidates.installed, &candidates.sourceTree}) {
+    std::error_code error;
+    if (!folder->empty() && std::filesystem::is_directory(*folder, error)) return *folder;
+  }
+  return candidates.besideExecutable;
+}
 
 std::filesystem::path AppPaths::DataPath() {
   auto& state = State();
@@ -61,7 +88,9 @@ std::filesystem::path AppPaths::DataPath() {
     if (state.resourcesDirectory) return *state.resourcesDirectory;
   }
   if (auto value = FromEnvironment(kResourcesDirVariable)) return *value;
-  return std::filesystem::path(ROPE_DUEL_SOURCE_DIR) / "resources";
+  std::lock_guard lock(state.mutex);
+  if (!state.defaultResources) state.defaultResources = ChooseResources(DefaultResourceCandidates());
+  return *state.defaultResources;
 }
 
 std::filesystem::path AppPaths::PersistentDataPath() {
@@ -72,6 +101,11 @@ std::filesystem::path AppPaths::PersistentDataPath() {
 std::filesystem::path AppPaths::TemporaryCachePath() {
   if (auto root = DataDirectory()) return Ensure(*root / "cache");
   return Ensure(XdgFolder("XDG_CACHE_HOME", ".cache"));
+}
+
+std::filesystem::path AppPaths::StatePath() {
+  if (auto root = DataDirectory()) return Ensure(*root / "state");
+  return Ensure(XdgFolder("XDG_STATE_HOME", ".local/state"));
 }
 
 std::filesystem::path AppPaths::StreamingAssetsPath() { return DataPath() / "StreamingAssets"; }

@@ -95,11 +95,17 @@ void FrameLoop::RunRealtimeFrame() {
   lastRealFrameNanos_ = now;
   lastRealFrameValid_ = true;
   Step(delta);
-  if (targetFrameRate_ > 0) {
+  if (targetFrameRate_ > 0 && !displayPaced_) {
     const auto frameEnd = lastRealFrameNanos_ + static_cast<std::int64_t>(1e9 / targetFrameRate_);
     const auto after = duration_cast<nanoseconds>(Clock::SteadyNow().time_since_epoch()).count();
     if (after < frameEnd) std::this_thread::sleep_for(nanoseconds(frameEnd - after));
   }
 }
+
+double FrameLoop::SimulatedFrameDelta() const {
+  return 1.0 / (targetFrameRate_ > 0 ? targetFrameRate_ : kSimulatedFrameRate);
+}
+
+void FrameLoop::RunSimulatedFrame() { Step(SimulatedFrameDelta()); }
 
 }  // namespace Engine

@@ -32,12 +32,22 @@ class FrameLoop {
   // Runs one frame whose real (unscaled) length was deltaSeconds.
   void Step(double deltaSeconds);
   void StepFrames(int count, double deltaSeconds);
-  // Runs one frame measured on the steady clock and then waits to honour the target frame rate.
+  // Runs one frame measured on the steady clock and then waits to honour the target frame rate,
+  // unless the display paces the frames already.
   void RunRealtimeFrame();
+  // Runs one frame at once whose length is one frame at the target frame rate (kSimulatedFrameRate
+  // without a target): the frames of an unpaced headless run, as fast as the work allows, with the
+  // deltas a paced run would ideally get.
+  void RunSimulatedFrame();
+  static constexpr int kSimulatedFrameRate = 60;
+  double SimulatedFrameDelta() const;
 
   // Frames per second the real-time loop aims at; 0 or less: as fast as it can.
   int TargetFrameRate() const { return targetFrameRate_; }
   void SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
+  // Presenting waits for the display at the target rate (vsync), so the real-time loop does not.
+  void SetDisplayPaced(bool paced) { displayPaced_ = paced; }
+  bool DisplayPaced() const { return displayPaced_; }
 
   int FixedStepsLastFrame() const { return fixedStepsLastFrame_; }
 
@@ -51,6 +61,7 @@ class FrameLoop {
   double fixedAccumulator_ = 0.0;
   int fixedStepsLastFrame_ = 0;
   int targetFrameRate_ = -1;
+  bool displayPaced_ = false;
   bool lastRealFrameValid_ = false;
   std::int64_t lastRealFrameNanos_ = 0;
 };

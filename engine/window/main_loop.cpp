@@ -1,64 +1,81 @@
 #include "engine/window/main_loop.h"
 
+#include "engine/core/console.h"
 #include "engine/input/input.h"
 #include "engine/input/screen.h"
 #include "engine/scene/application.h"
 #include "engine/scene/world.h"
+#include "engine/window/display_pacing.h"
 #include "engine/window/window.h"
+#include "engine/window/window_input.h"
 
 namespace Engine {
 
 namespace {
-// The window reports pixels from the top-left corner; the game reads screen positions from the
-// bottom-left, as the phones' touch positions are given to it.
-Vector2 ToScreen(float x, float y) { return {x, static_cast<float>(Screen::Height()) - y}; }
+// Follows the target frame rate the game sets (it may change it at any time) with the window's swap
+// interval, and tells the loop whether presenting paces the frames.
+class PresentPacing {
+ public:
+  PresentPacing(Window& window, FrameLoop& loop) : window_(window), loop_(loop) {}
+
+  void Follow() {
+    const int target = loop_.TargetFrameRate();
+    if (applied_ && target == target_) return;
+    applied_ = true;
+    target_ = target;
+    DisplayPacing pacing = ChooseDisplayPacing(window_.VsyncRequested(), window_.RefreshRate(), target);
+    if (!window_.SetSwapInterval(pacing.swapInterval)) pacing = {0, false};
+    loop_.SetDisplayPaced(pacing.displayPaces);
+  }
+
+ private:
+  Window& window_;
+  FrameLoop& loop_;
+  bool applied_ = false;
+  int target_ = 0;
+};
 }  // namespace
 
-void ApplyWindowEvent(const WindowEvent& event) {
-  switch (event.kind) {
-    case WindowEvent::Kind::Quit: Application::Quit(); break;
-    case WindowEvent::Kind::KeyDown:
-      if (event.key != KeyCode::None) Input::PressKey(event.key);
-      if (!event.text.empty()) Input::TypeText(event.text);
-      break;
-    case WindowEvent::Kind::KeyUp:
-      if (event.key != KeyCode::None) Input::ReleaseKey(event.key);
-      break;
-    case WindowEvent::Kind::MouseMove: Input::MoveMouse(ToScreen(event.x, event.y)); break;
-    case WindowEvent::Kind::MouseDown:
-      Input::MoveMouse(ToScreen(event.x, event.y));
-      Input::PressMouse(event.button);
-      break;
-    case WindowEvent::Kind::MouseUp:
-      Input::MoveMouse(ToScreen(event.x, event.y));
-      Input::ReleaseMouse(event.button);
-      break;
-    case WindowEvent::Kind::Scroll: Input::ScrollMouse({event.x, event.y}); break;
-    case WindowEvent::Kind::Text: Input::TypeText(event.text); break;
-    case WindowEvent::Kind::Resized: Screen::SetSize(event.width, event.height); break;
-    case WindowEvent::Kind::FocusGained: Application::SetFocused(true); break;
-    case WindowEvent::Kind::FocusLost: Application::SetFocused(false); break;
-    case WindowEvent::Kind::Hidden: Application::SetPaused(true); break;
-    case WindowEvent::Kind::Shown: Application::SetPaused(false); break;
-  }
-}
+std::int64_t RunMainLoop(World& world, Window* window, const MainLoopOptions& options) {
+  FrameLoop& loop = world.Loop();
+  std::int64_t framesRun = 0;
+  bool last = false;
+  // The end of each frame decides whether it was the last, so the last one can still be read back
+  // before it is presented.
+  Connection decide = loop.FrameEnded.Connect([&] {
+    ++framesRun;
+    const bool stop = options.stopRequested && options.stopRequested();
+    if (stop) Application::Quit();
+    last = stop || Application::QuitRequested() || (options.frames && framesRun >= *options.frames);
+    if (last && options.lastFrame) options.lastFrame();
+  });
 
-void RunMainLoop(World& world, Window* window, std::optional<std::int64_t> frames) {
-  Connection input;
+  WindowInput input;
+  Connection inputHook;
   Connection present;
+  std::optional<PresentPacing> pacing;
   if (window != nullptr) {
     Screen::SetSize(window->Width(), window->Height());
     Screen::SetDpi(window->Dpi());
-    input = world.Loop().InputHook.Connect([window] {
+    inputHook = loop.InputHook.Connect([window, &input] {
       Input::BeginFrame();
-      window->PollEvents(ApplyWindowEvent);
+      window->PollEvents([&input](const WindowEvent& event) { input.Apply(event); });
     });
-    present = world.Loop().FrameEnded.Connect([window] { window->Present(); });
+    present = loop.FrameEnded.Connect([window] { window->Present(); });
+    pacing.emplace(*window, loop);
   }
-  for (std::int64_t frame = 0; !frames || frame < *frames; ++frame) {
-    if (Application::QuitRequested()) break;
-    world.Loop().RunRealtimeFrame();
+  const bool paced = options.paced || window != nullptr;
+  while (!last) {
+    if (pacing) pacing->Follow();
+    if (paced) {
+      loop.RunRealtimeFrame();
+    } else {
+      loop.RunSimulatedFrame();
+    }
   }
+  // A later run of the same world (tests) starts with the loop waiting for itself again.
+  loop.SetDisplayPaced(false);
+  return framesRun;
 }
 
 }  // namespace Engine

@@ -3,6 +3,11 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
 #include "engine/core/console.h"
 
 namespace Engine {
@@ -35,17 +40,77 @@ KeyCode TranslateKey(SDL_Keycode key) {
 int MouseButtonIndex(Uint8 button) {
   switch (button) {
     case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_MIDDLE: return 1;
-    case SDL_BUTTON_RIGHT: return 2;
-    default: return button;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return button;  // extra buttons fall outside what Input keeps
   }
+}
+
+bool EnvironmentSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// Without a display SDL still "opens" a window on its off-screen or dummy driver, which nobody can
+// see or click. Those count as a display only when asked for by name.
+bool DriverChosenByName() { return EnvironmentSet("SDL_VIDEODRIVER"); }
+bool DisplayNamed() { return EnvironmentSet("DISPLAY") || EnvironmentSet("WAYLAND_DISPLAY"); }
+bool InvisibleDriver(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
+
+// Room for the window's frame and the desktop's panels beyond the usable area SDL reports.
+constexpr float kDisplayShare = 0.9f;
+
+WindowSize UsableRoom() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {};
+  return {static_cast<int>(static_cast<float>(usable.w) * kDisplayShare),
+          static_cast<int>(static_cast<float>(usable.h) * kDisplayShare)};
+}
+
+// SDL keeps its system connections (D-Bus) until the last subsystem goes; a window that closes or
+// fails to open lets them go when nothing else (the sound output) still uses SDL.
+void QuitVideo() {
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+// A caller that asks why says it in its own words; for the others the console does.
+std::unique_ptr<Window> Fail(Window::OpenFailure* failure, Window::OpenFailure::Reason reason, std::string detail) {
+  if (failure != nullptr) {
+    *failure = {reason, std::move(detail)};
+  } else {
+    Console::Warning("No window: " + detail);
+  }
+  return nullptr;
 }
 }  // namespace
 
-std::unique_ptr<Window> Window::Open(const Settings& settings) {
+WindowSize FitWindow(WindowSize wanted, WindowSize room) {
+  if (room.width <= 0 || room.height <= 0 || wanted.width <= 0 || wanted.height <= 0) return wanted;
+  if (wanted.width <= room.width && wanted.height <= room.height) return wanted;
+  const double scale = std::min(static_cast<double>(room.width) / wanted.width,
+                                static_cast<double>(room.height) / wanted.height);
+  return {std::max(1, static_cast<int>(std::floor(wanted.width * scale))),
+          std::max(1, static_cast<int>(std::floor(wanted.height * scale)))};
+}
+
+std::unique_ptr<Window> Window::Open(const Settings& settings, OpenFailure* failure) {
+  using Reason = OpenFailure::Reason;
+  if (!DriverChosenByName() && !DisplayNamed()) {
+    return Fail(failure, Reason::NoDisplay, "neither DISPLAY nor WAYLAND_DISPLAY is set");
+  }
+  // The program decides what SIGINT and SIGTERM do; SDL would turn them into a quit event.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    Console::Warning(std::string("No window: ") + SDL_GetError());
-    return nullptr;
+    std::string detail = std::string("the display cannot be reached: ") + SDL_GetError();
+    QuitVideo();
+    return Fail(failure, DriverChosenByName() ? Reason::Failed : Reason::NoDisplay, std::move(detail));
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && InvisibleDriver(driver) && !DriverChosenByName()) {
+    QuitVideo();
+    return Fail(failure, Reason::NoDisplay,
+                "the display cannot be reached: only the " + std::string(driver) + " video driver starts");
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -54,29 +119,31 @@ std::unique_ptr<Window> Window::Open(const Settings& settings) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
   std::unique_ptr<Window> window(new Window());
+  const WindowSize size = FitWindow({settings.width, settings.height}, UsableRoom());
   SDL_Window* sdlWindow =
-      SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
-                       settings.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+      SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                       size.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (sdlWindow == nullptr) {
-    Console::Warning(std::string("No window: ") + SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return nullptr;
+    std::string detail = std::string("the window cannot be made: ") + SDL_GetError();
+    QuitVideo();
+    return Fail(failure, Reason::Failed, std::move(detail));
   }
   SDL_GLContext context = SDL_GL_CreateContext(sdlWindow);
   if (context == nullptr) {
-    Console::Warning(std::string("No OpenGL 3.3 context: ") + SDL_GetError());
+    std::string detail = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
     SDL_DestroyWindow(sdlWindow);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return nullptr;
+    QuitVideo();
+    return Fail(failure, Reason::Failed, std::move(detail));
   }
-  SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  Console::Info(std::string("Window open: video driver ") + (driver ? driver : "?") + ", OpenGL " +
-                (version ? version : "?"));
   window->window_ = sdlWindow;
   window->context_ = context;
-  SDL_GL_GetDrawableSize(sdlWindow, &window->width_, &window->height_);
+  window->vsync_ = settings.vsync;
+  window->SetSwapInterval(settings.vsync ? 1 : 0);
+  window->UpdateSizes();
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  Console::Info(std::string("Window open: ") + std::to_string(window->width_) + "x" + std::to_string(window->height_) +
+                " pixels, video driver " + (driver ? driver : "?") + ", OpenGL " + (version ? version : "?") +
+                ", display refresh " + std::to_string(window->RefreshRate()) + " Hz");
   float ddpi = 0, hdpi = 0, vdpi = 0;
   if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(sdlWindow), &ddpi, &hdpi, &vdpi) == 0 && ddpi > 0) {
     window->dpi_ = ddpi;
@@ -84,10 +151,32 @@ std::unique_ptr<Window> Window::Open(const Settings& settings) {
   return window;
 }
 
+void Window::UpdateSizes() {
+  auto* sdlWindow = static_cast<SDL_Window*>(window_);
+  SDL_GL_GetDrawableSize(sdlWindow, &width_, &height_);
+  int points = 0, pointsHigh = 0;
+  SDL_GetWindowSize(sdlWindow, &points, &pointsHigh);
+  pixelsPerPointX_ = points > 0 ? static_cast<float>(width_) / static_cast<float>(points) : 1.0f;
+  pixelsPerPointY_ = pointsHigh > 0 ? static_cast<float>(height_) / static_cast<float>(pointsHigh) : 1.0f;
+}
+
+bool Window::SetSwapInterval(int interval) {
+  if (SDL_GL_SetSwapInterval(interval) == 0) return true;
+  Console::Warning("The display driver refuses a swap interval of " + std::to_string(interval) + ": " + SDL_GetError());
+  return false;
+}
+
+int Window::RefreshRate() const {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(window_));
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return std::max(0, mode.refresh_rate);
+}
+
 Window::~Window() {
   if (context_ != nullptr) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_ != nullptr) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  QuitVideo();
 }
 
 void Window::PollEvents(const std::function<void(const WindowEvent&)>& handler) {
@@ -111,15 +200,28 @@ void Window::PollEvents(const std::function<void(const WindowEvent&)>& handler) 
         break;
       case SDL_MOUSEMOTION:
         out.kind = WindowEvent::Kind::MouseMove;
-        out.x = static_cast<float>(event.motion.x);
-        out.y = static_cast<float>(event.motion.y);
+        out.x = static_cast<float>(event.motion.x) * pixelsPerPointX_;
+        out.y = static_cast<float>(event.motion.y) * pixelsPerPointY_;
+        out.fromTouch = event.motion.which == SDL_TOUCH_MOUSEID;
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         out.kind = event.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::Kind::MouseDown : WindowEvent::Kind::MouseUp;
         out.button = MouseButtonIndex(event.button.button);
-        out.x = static_cast<float>(event.button.x);
-        out.y = static_cast<float>(event.button.y);
+        out.x = static_cast<float>(event.button.x) * pixelsPerPointX_;
+        out.y = static_cast<float>(event.button.y) * pixelsPerPointY_;
+        out.fromTouch = event.button.which == SDL_TOUCH_MOUSEID;
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP:
+        out.kind = event.type == SDL_FINGERDOWN   ? WindowEvent::Kind::FingerDown
+                   : event.type == SDL_FINGERUP ? WindowEvent::Kind::FingerUp
+                                                : WindowEvent::Kind::FingerMove;
+        out.finger = static_cast<std::int64_t>(event.tfinger.fingerId);
+        // Finger positions come as fractions of the window.
+        out.x = event.tfinger.x * static_cast<float>(width_);
+        out.y = event.tfinger.y * static_cast<float>(height_);
         break;
       case SDL_MOUSEWHEEL:
         out.kind = WindowEvent::Kind::Scroll;
@@ -133,7 +235,7 @@ void Window::PollEvents(const std::function<void(const WindowEvent&)>& handler) 
       case SDL_WINDOWEVENT:
         switch (event.window.event) {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
-            SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &width_, &height_);
+            UpdateSizes();
             out.kind = WindowEvent::Kind::Resized;
             out.width = width_;
             out.height = height_;

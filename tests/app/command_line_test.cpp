@@ -13,13 +13,27 @@ struct RejectedCase {
 };
 
 TEST(CommandLineTest, ReadsEveryOption) {
-  std::vector<std::string> arguments{"--headless", "--frames", "600", "--data-dir", "/tmp/rd"};
+  std::vector<std::string> arguments{"--headless", "--frames", "600", "--data-dir", "/tmp/rd", "--no-pacing"};
   auto result = ParseCommandLine(arguments);
   ASSERT_TRUE(std::holds_alternative<CommandLine>(result));
   const auto& options = std::get<CommandLine>(result);
   EXPECT_TRUE(options.headless);
+  EXPECT_TRUE(options.unpaced);
   EXPECT_EQ(options.frames, 600);
   EXPECT_EQ(options.dataDirectory, std::filesystem::path("/tmp/rd"));
+
+  std::vector<std::string> windowed{"--screenshot", "shot.png"};
+  result = ParseCommandLine(windowed);
+  ASSERT_TRUE(std::holds_alternative<CommandLine>(result));
+  EXPECT_EQ(std::get<CommandLine>(result).screenshot, std::filesystem::path("shot.png"));
+  EXPECT_FALSE(std::get<CommandLine>(result).unpaced) << "paced is the default";
+}
+
+TEST(CommandLineTest, HelpIsShownWhateverElseIsGiven) {
+  std::vector<std::string> arguments{"--no-pacing", "--help"};
+  auto result = ParseCommandLine(arguments);
+  ASSERT_TRUE(std::holds_alternative<CommandLine>(result));
+  EXPECT_TRUE(std::get<CommandLine>(result).showHelp);
 }
 
 TEST(CommandLineTest, NoArgumentsRunsWindowedUntilQuit) {
@@ -38,6 +52,9 @@ TEST(CommandLineTest, RejectsBadArgumentsWithAReason) {
       {{"--data-dir"}, "--data-dir needs a folder"},
       {{"--data-dir", ""}, "--data-dir needs a folder"},
       {{"--fullscreen"}, "unknown argument '--fullscreen'"},
+      {{"--no-pacing"}, "--no-pacing runs only with --headless: a window shows frames in real time"},
+      {{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window: a headless run draws nothing"},
+      {{"--screenshot"}, "--screenshot needs a file name"},
   };
   for (const auto& c : cases) {
     auto result = ParseCommandLine(c.arguments);

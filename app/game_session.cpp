@@ -1,0 +1,62 @@
+#include "app/game_session.h"
+
+#include "app/scene_table.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/console.h"
+#include "engine/core/main_thread.h"
+#include "engine/input/screen.h"
+#include "engine/render/gl_render_backend.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/window/window.h"
+#include "framework/core/initialization/framework_hooks.h"
+#include "game/foundation/controller/game_controller.h"
+#include "platform/desktop/desktop_plugins.h"
+#include "platform/desktop/privacy_popup_modal_overlay.h"
+#include "platform/desktop/privacy_popup_plugin.h"
+
+namespace RopeDuel {
+
+GameSession::SoundOutput::SoundOutput(bool headless) { Engine::AudioSystem::Instance().StartOutput(headless); }
+GameSession::SoundOutput::~SoundOutput() { Engine::AudioSystem::Instance().StopOutput(); }
+
+GameSession::GameSession(Engine::Window* window) : sound_(window == nullptr) {
+  Engine::SetMainThread();
+  world_ = std::make_unique<Engine::World>();
+  if (window != nullptr) {
+    // The first scene's canvases are laid out for the window from their first frame.
+    Engine::Screen::SetSize(window->Width(), window->Height());
+    Engine::Screen::SetDpi(window->Dpi());
+    auto backend = Engine::GlRenderBackend::Create(*window);
+    rendererStarted_ = backend != nullptr;
+    if (backend) Engine::Renderer::SetBackend(std::move(backend));
+  }
+  Platform::RegisterDesktopPlugins();
+  // Headless runs have no one to click, so their popup keeps answering from its setting.
+  if (window != nullptr) {
+    Platform::PrivacyPopupPlugin::SetOverlay(std::make_shared<Platform::PrivacyPopupModalOverlay>());
+  }
+  Velmora::InstallFrameworkHooks(*world_);
+  // The controller exists before the first scene, which is the loading scene.
+  GameController::InstallStartupHook(*world_);
+  RegisterScenes();
+}
+
+GameSession::~GameSession() {
+  world_->Shutdown();
+  sceneLoaded_.Disconnect();
+  Platform::ResetDesktopPlugins();
+  // The renderer's context goes with the window, which outlives the session.
+  Engine::Renderer::SetBackend(nullptr);
+  world_.reset();
+}
+
+void GameSession::Start() {
+  sceneLoaded_ = Engine::SceneManager::SceneLoaded().Connect([](Engine::Scene& scene, Engine::LoadSceneMode) {
+    Engine::Console::Info(std::string(kSceneLoaded) + scene.Name());
+  });
+  world_->Start();
+}
+
+}  // namespace RopeDuel
