@@ -145,7 +145,7 @@ TEST_F(SceneDrawingTest, TheSunCastsShadowsWhereTheQualityLevelHasThem) {
 
 TEST_F(SceneDrawingTest, ParticlesAppearWhereTheyAreEmittedInTheirColour) {
   auto& system = SceneObject::Create("Sparks").AddComponent<ParticleSystem>();
-  system.main.playOnAwake = false;
+  system.emission.enabled = false;  // only what the test emits
   system.main.startSpeed = 0.0f;
   system.main.startLifetime = 10.0f;
   system.main.startSize = 0.6f;
