@@ -1,5 +1,7 @@
+#include <filesystem>
 #include <functional>
 
+#include "engine/core/worker_pool.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
@@ -13,6 +15,7 @@
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
+#include "engine/video/video_player.h"
 #include "tests/gl/gl_test_support.h"
 
 namespace Engine::Testing {
@@ -228,6 +231,26 @@ TEST_F(InterfaceDrawingTest, ARawImageShowsWhatACameraDrewIntoItsRenderTexture) 
   EXPECT_TRUE(Frame::Near(frame.At(120, 80), Color(0.0f, 1.0f, 1.0f)));
   EXPECT_TRUE(Frame::Near(frame.At(120 - 28, 80 - 28), Color(1.0f, 0.5f, 0.0f)));
   EXPECT_TRUE(Frame::Near(frame.At(5, 5), kBackground)) << "the camera draws into its texture, not the screen";
+}
+
+TEST_F(InterfaceDrawingTest, ARawImageShowsTheVideoPicturesDecodedIntoItsTexture) {
+  auto& player = SceneObject::Create("Square").AddComponent<VideoPlayer>();
+  player.playOnAwake = false;
+  player.targetTexture = std::make_shared<RenderTexture>(64, 64);
+  // Four flat pictures a second: red, green, blue, white.
+  player.SetUrl((std::filesystem::path(ROPE_DUEL_SOURCE_DIR) / "tests/engine/video/data/colours.mp4").string());
+  player.Play();
+  auto& square = MakeElement<RawImage>(*canvas_, "Square", {0, 0}, {64, 64});
+  square.renderTexture = player.targetTexture;
+  WorkerPool::Shared().WaitIdle();  // prepared: the answer waits for the next frame
+
+  const Frame first = StepAndCapture(0.1);
+  ASSERT_TRUE(first.image);
+  ASSERT_TRUE(player.IsPlaying());
+  EXPECT_TRUE(Frame::Near(first.At(120, 80), Color::Red(), 0.1f)) << "the first picture, 0.1 s in";
+  const Frame later = StepAndCapture(0.3);
+  EXPECT_TRUE(Frame::Near(later.At(120, 80), Color::Green(), 0.1f)) << "the second picture, 0.4 s in";
+  EXPECT_TRUE(Frame::Near(later.At(5, 5), kBackground));
 }
 
 TEST_F(InterfaceDrawingTest, WorldCanvasesAndTextsStandInTheSceneAndCameraCanvasesOverIt) {
