@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "engine/core/worker_pool.h"
+#include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
@@ -10,6 +11,7 @@
 #include "engine/text/text_mesh.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_mask_2d.h"
@@ -251,6 +253,38 @@ TEST_F(InterfaceDrawingTest, ARawImageShowsTheVideoPicturesDecodedIntoItsTexture
   const Frame later = StepAndCapture(0.3);
   EXPECT_TRUE(Frame::Near(later.At(120, 80), Color::Green(), 0.1f)) << "the second picture, 0.4 s in";
   EXPECT_TRUE(Frame::Near(later.At(5, 5), kBackground));
+}
+
+TEST_F(InterfaceDrawingTest, AFocusedInputFieldShowsItsCaretAfterTheTextAndItsSelectionBehindIt) {
+  auto& box = MakeElement<Image>(*canvas_, "Field", {0, 0}, {200, 40});
+  box.color = Color::White();
+  auto& field = box.GameObject().AddComponent<InputField>();
+  auto& label = MakeElement<Text>(box, "Label", {0, 0}, {180, 30});
+  label.Settings().fontSize = 20;
+  label.Settings().alignment = TextAnchor::MiddleLeft;
+  label.color = Color::Black();
+  field.textComponent = &label;
+  field.caretColor = Color::Red();
+  field.caretWidth = 2.0f;
+  field.SetText("ab");
+  field.ActivateInputField();
+
+  const Frame typing = StepAndCapture();
+  ASSERT_TRUE(typing.image);
+  const auto red = [](Color c) { return c.r > 0.8f && c.g < 0.3f && c.b < 0.3f; };
+  const float end = label.Characters().back().origin.x + label.Characters().back().advance;
+  // The label's space is centred on the screen's middle, 120 x 80.
+  EXPECT_GT(typing.Count({120 + end - 3, 60, 6, 40}, red), 20) << "the caret right after the text";
+  EXPECT_EQ(typing.Count(typing.Whole(), red), typing.Count({120 + end - 3, 60, 6, 40}, red));
+
+  field.SelectAll();
+  const Frame selected = StepAndCapture();
+  const float start = label.Characters().front().origin.x;
+  EXPECT_TRUE(Frame::Near(selected.At(static_cast<int>(120 + (start + end) / 2), 80 - 8),
+                          Color::Lerp(Color::White(), field.selectionColor, field.selectionColor.a), 0.05f))
+      << "the selection's colour over the white box, beside the letters";
+  field.DeactivateInputField();
+  EXPECT_EQ(StepAndCapture().Count(selected.Whole(), red), 0) << "no caret without focus";
 }
 
 TEST_F(InterfaceDrawingTest, WorldCanvasesAndTextsStandInTheSceneAndCameraCanvasesOverIt) {
