@@ -1,6 +1,8 @@
 #include <filesystem>
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/worker_pool.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -16,6 +18,7 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/sprite.h"
+#include "engine/ui/sprite_atlas.h"
 #include "engine/ui/text.h"
 #include "engine/video/video_player.h"
 #include "tests/gl/gl_test_support.h"
@@ -106,6 +109,22 @@ TEST_F(InterfaceDrawingTest, ASlicedImageKeepsItsBordersAndAFilledOneCoversItsPa
   // A quarter from the left: 20 of the 80 columns.
   EXPECT_EQ(frame.CountNear(OnScreen({60, 0}, {80, 80}), Color::Blue()), 20 * 80);
   EXPECT_EQ(frame.CountNear(OnScreen({30, 0}, {20, 80}), Color::Blue()), 20 * 80);
+}
+
+TEST_F(InterfaceDrawingTest, AnAtlasSpriteShowsOnlyItsOwnRegionOfTheSheet) {
+  // A 32 x 16 sheet: red on the left, green on the right; "right" is the green square.
+  auto sheet = Painted(32, 16, [](int x, int) { return x < 16 ? Color::Red() : Color::Green(); });
+  const auto atlas = SpriteAtlas::FromJson(
+      nlohmann::json::parse(R"({"sprites": [{"name": "left", "rect": [0, 0, 16, 16]}, {"name": "right", "rect": [16, 0, 16, 16]}]})"),
+      sheet, "sheet");
+  auto& image = MakeElement<Image>(*canvas_, "Icon", {0, 0}, {64, 64});
+  image.sprite = atlas->GetSprite("right");
+  ASSERT_TRUE(image.sprite);
+  const Frame frame = StepAndCapture();
+  ASSERT_TRUE(frame.image);
+  // Filtering may blend the sheet's neighbour into the outermost pixels; everything inside is green.
+  EXPECT_EQ(frame.CountNear(OnScreen({0, 0}, {60, 60}), Color::Green(), 0.1f), 60 * 60);
+  EXPECT_EQ(frame.Count(frame.Whole(), [](Color c) { return c.r > 0.6f && c.g < 0.3f; }), 0) << "no red from the left sprite";
 }
 
 TEST_F(InterfaceDrawingTest, ATiledImageRepeatsItsSpriteAtItsOwnSize) {
