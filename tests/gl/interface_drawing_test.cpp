@@ -174,6 +174,30 @@ TEST_F(InterfaceDrawingTest, TextPixelsLieInsideTheLabelInTheirRichTextColours) 
   EXPECT_GT(frame.CountNear(OnScreen({0, -40}, {200, 40}), Color::Green(), 0.15f), 100) << "the inline sprite";
 }
 
+TEST_F(InterfaceDrawingTest, RichTextSizesDrawTallerLetters) {
+  auto& label = MakeElement<Text>(*canvas_, "Sizes", {0, 0}, {200, 100});
+  label.SetText("<size=14>H</size>            <size=48>H</size>");  // far apart: one letter a half
+  label.Settings().alignment = TextAnchor::MiddleCenter;
+  label.color = Color::White();
+  const Frame frame = StepAndCapture();
+  ASSERT_TRUE(frame.image);
+  // The height of the lit rows in one half of the screen.
+  const auto height = [&](int x0, int x1) {
+    int low = frame.Height(), high = -1;
+    for (int y = 0; y < frame.Height(); ++y) {
+      for (int x = x0; x < x1; ++x) {
+        if (!Bright(frame.At(x, y))) continue;
+        low = std::min(low, y);
+        high = std::max(high, y);
+      }
+    }
+    return high - low + 1;
+  };
+  const int small = height(0, 120 - 4), large = height(120 - 4, 240);
+  EXPECT_GT(small, 6);
+  EXPECT_GT(large, small * 2) << "the large letter is far taller";
+}
+
 TEST_F(InterfaceDrawingTest, AMaskCutsItsChildrenAtItsShapeAndARectMaskAtItsRectangle) {
   // A mask whose sprite covers only its left half (one texel to the pixel, so the edge is sharp);
   // the mask's own picture is not shown.
