@@ -265,7 +265,9 @@ InputFieldCaret* InputField::CaretGraphic() const { return caretGraphic_.Get(); 
 
 void InputField::EnsureCaretGraphic() {
   auto* label = textComponent.Get();
-  if (label == nullptr || caretGraphic_) return;
+  if (label == nullptr) return;
+  // A copy of a field whose label lies outside the copied tree still names the original's caret.
+  if (auto* existing = caretGraphic_.Get(); existing != nullptr && existing->field.Get() == this) return;
   // A sibling just before the label, so the selection lies under the letters.
   auto* parent = label->Transform().Parent();
   auto& caret = SceneObject::Create(std::string(InputFieldCaret::kObjectName));
@@ -288,7 +290,7 @@ void InputField::EnsureCaretGraphic() {
 void InputField::LateUpdate() {
   auto* caret = caretGraphic_.Get();
   auto* label = textComponent.Get();
-  if (!focused_ || caret == nullptr || label == nullptr) return;
+  if (!focused_ || caret == nullptr || label == nullptr || caret->field.Get() != this) return;
   if (caret->Transform().Parent() == label->Transform().Parent()) {
     FollowLabel(caret->GetRectTransform(), label->GetRectTransform());
   }
