@@ -304,7 +304,7 @@ class FramePainter {
   void Paint() {
     state_.textures.Sweep();
     state_.SweepMeshes();
-    if (frame_.glyphAtlas) state_.textures.UpdateGlyphs(*frame_.glyphAtlas);
+    if (frame_.glyphAtlas) state_.textures.UpdateGlyphs(frame_.glyphAtlas);
     glDisable(GL_CULL_FACE);
     glEnable(GL_SCISSOR_TEST);
     // The screen starts black with nothing in its depth or stencil: what no camera covers stays so.

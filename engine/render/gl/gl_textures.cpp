@@ -191,8 +191,11 @@ GLuint Textures::Named(const std::string& name) {
 
 GLuint Textures::Framebuffer(const std::shared_ptr<RenderTexture>& target) { return TargetOf(target).framebuffer; }
 
-void Textures::UpdateGlyphs(const FontAtlas& atlas) {
-  if (glyphs_ != 0 && atlas.Version() == glyphsVersion_) return;
+void Textures::UpdateGlyphs(const std::shared_ptr<const FontAtlas>& shared) {
+  const FontAtlas& atlas = *shared;
+  // Another world's atlas may stand at the same version: the owner tells them apart.
+  if (glyphs_ != 0 && atlas.Version() == glyphsVersion_ && glyphsOwner_.lock() == shared) return;
+  glyphsOwner_ = shared;
   if (glyphs_ == 0) glyphs_ = NewTexture();
   glBindTexture(GL_TEXTURE_2D, glyphs_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

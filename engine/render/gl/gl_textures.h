@@ -41,7 +41,7 @@ class Textures {
   // The render texture's framebuffer, made or remade at its size, with pictures written from the CPU
   // copied in first. 0 (logged once) when the driver will not make it.
   GLuint Framebuffer(const std::shared_ptr<RenderTexture>& target);
-  void UpdateGlyphs(const FontAtlas& atlas);
+  void UpdateGlyphs(const std::shared_ptr<const FontAtlas>& atlas);
   // Drops what belongs to images and render textures that no longer exist.
   void Sweep();
 
@@ -70,6 +70,7 @@ class Textures {
   std::set<std::string> missing_;
   GLuint white_ = 0;
   GLuint glyphs_ = 0;
+  std::weak_ptr<const FontAtlas> glyphsOwner_;
   std::uint64_t glyphsVersion_ = ~std::uint64_t{0};
   GLuint clampSampler_ = 0;
   GLuint repeatSampler_ = 0;
