@@ -2,8 +2,19 @@
 
 #include "engine/core/console.h"
 #include "engine/math/mathf.h"
+#include "engine/render/render_registry.h"
 
 namespace Engine {
+
+void LineRenderer::OnEnable() {
+  auto& registry = RenderRegistry::Current();
+  registry.Add(registry.lines, this);
+}
+
+void LineRenderer::OnDisable() {
+  auto& registry = RenderRegistry::Current();
+  registry.Remove(registry.lines, this);
+}
 
 void LineRenderer::SetPosition(int index, glm::vec3 position) {
   if (index < 0 || index >= PositionCount()) {
@@ -29,6 +40,15 @@ Color LineRenderer::ColorAt(int index) const { return Color::Lerp(startColor, en
 glm::vec3 LineRenderer::WorldPosition(int index) const {
   const glm::vec3 p = GetPosition(index);
   return useWorldSpace ? p : Transform().TransformPoint(p);
+}
+
+Bounds LineRenderer::WorldBounds() const {
+  if (positions_.empty()) return {Transform().Position(), glm::vec3(0.0f)};
+  Bounds bounds{WorldPosition(0), glm::vec3(0.0f)};
+  for (int i = 1; i < PositionCount(); ++i) bounds.Encapsulate(WorldPosition(i));
+  const float half = std::max(startWidth, endWidth) * 0.5f;
+  bounds.extents += glm::vec3(half);
+  return bounds;
 }
 
 }  // namespace Engine

@@ -5,10 +5,15 @@
 
 #include <glm/glm.hpp>
 
+#include <memory>
+
 #include "engine/math/color.h"
+#include "engine/render/bounds.h"
 #include "engine/scene/behaviour.h"
 
 namespace Engine {
+
+class Material;
 
 // A polyline kept as data: its points (world space, or the object's local space), with widths and
 // colours interpolated from start to end along it.
@@ -20,6 +25,9 @@ class LineRenderer final : public Behaviour {
   float endWidth = 1.0f;
   Color startColor = Color::White();
   Color endColor = Color::White();
+  // Drawn with the material's main texture stretched along the line, times its "_TintColor" or
+  // "_Color"; none draws plain colours.
+  std::shared_ptr<Material> material;
 
   int PositionCount() const { return static_cast<int>(positions_.size()); }
   // Growing keeps the points there are and adds points at the origin; shrinking drops the last.
@@ -34,6 +42,12 @@ class LineRenderer final : public Behaviour {
   Color ColorAt(int index) const;
   // A point in world space, whatever useWorldSpace says.
   glm::vec3 WorldPosition(int index) const;
+  // The box around the points in world space; empty at the object when there are none.
+  Bounds WorldBounds() const;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   float Along(int index) const;

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/math/mathf.h"
+#include "engine/render/material.h"
+#include "engine/render/render_registry.h"
 #include "engine/time/time.h"
 
 namespace Engine {
@@ -25,6 +27,16 @@ void ParticleSystem::Awake() {
   random_.InitState(useAutoRandomSeed ? static_cast<std::int32_t>(Random::Shared().NextUInt())
                                       : static_cast<std::int32_t>(randomSeed));
   if (main.playOnAwake) Play(false);
+}
+
+void ParticleSystem::OnEnable() {
+  auto& registry = RenderRegistry::Current();
+  registry.Add(registry.particleSystems, this);
+}
+
+void ParticleSystem::OnDisable() {
+  auto& registry = RenderRegistry::Current();
+  registry.Remove(registry.particleSystems, this);
 }
 
 void ParticleSystem::Update() {
@@ -252,6 +264,42 @@ int ParticleSystem::SheetTile(const Particle& particle) const {
   }
   const int row = std::clamp(sheet.useRandomRow ? particle.sheetRow : sheet.rowIndex, 0, tilesY - 1);
   return row * tilesX + std::min(tilesX - 1, static_cast<int>(curve * static_cast<float>(tilesX)));
+}
+
+Rect ParticleSystem::SheetUv(const Particle& particle) const {
+  const auto& sheet = textureSheetAnimation;
+  if (!sheet.enabled) return {0, 0, 1, 1};
+  const int tilesX = std::max(1, sheet.numTilesX);
+  const int tilesY = std::max(1, sheet.numTilesY);
+  const int tile = SheetTile(particle);
+  const int column = tile % tilesX;
+  const int row = tile / tilesX;
+  const float width = 1.0f / static_cast<float>(tilesX);
+  const float height = 1.0f / static_cast<float>(tilesY);
+  // Rows are counted from the top of the sheet; texture coordinates from its bottom.
+  return {static_cast<float>(column) * width, 1.0f - static_cast<float>(row + 1) * height, width, height};
+}
+
+Color ParticleSystem::CurrentColor(const Particle& particle) const {
+  if (!colorOverLifetime.enabled) return particle.startColor;
+  return particle.startColor * colorOverLifetime.color.Evaluate(particle.NormalizedAge());
+}
+
+float ParticleSystem::CurrentSize(const Particle& particle) const {
+  if (!sizeOverLifetime.enabled) return particle.startSize;
+  return particle.startSize * std::max(0.0f, sizeOverLifetime.size.Evaluate(particle.NormalizedAge()));
+}
+
+Bounds ParticleSystem::WorldBounds() const {
+  if (particles_.empty()) return {Transform().Position(), glm::vec3(0.0f)};
+  glm::vec3 low(0.0f), high(0.0f);
+  for (std::size_t i = 0; i < particles_.size(); ++i) {
+    const glm::vec3 position = WorldPosition(particles_[i]);
+    const glm::vec3 half(CurrentSize(particles_[i]) * 0.5f);
+    low = i == 0 ? position - half : glm::min(low, position - half);
+    high = i == 0 ? position + half : glm::max(high, position + half);
+  }
+  return Bounds::FromMinMax(low, high);
 }
 
 }  // namespace Engine

@@ -7,13 +7,20 @@
 
 #include <glm/glm.hpp>
 
+#include <memory>
+
 #include "engine/core/random.h"
 #include "engine/math/animation_curve.h"
+#include "engine/math/gradient.h"
+#include "engine/math/rect.h"
+#include "engine/render/bounds.h"
 #include "engine/particles/min_max_curve.h"
 #include "engine/particles/particle.h"
 #include "engine/scene/behaviour.h"
 
 namespace Engine {
+
+class Material;
 
 enum class ParticleSystemSimulationSpace { Local, World };
 enum class ParticleSystemStopBehavior { StopEmitting, StopEmittingAndClear };
@@ -82,6 +89,25 @@ class ParticleSystem final : public Behaviour {
     int cycleCount = 1;
   };
 
+  // A particle's colour is its start colour times this gradient at its age.
+  struct ColorOverLifetimeModule {
+    bool enabled = false;
+    Gradient color;
+  };
+
+  // A particle's size is its start size times this curve at its age.
+  struct SizeOverLifetimeModule {
+    bool enabled = false;
+    AnimationCurve size = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 1.0f);
+  };
+
+  // How the particles are drawn: camera-facing squares of the material's main texture ("_MainTex",
+  // the sheet's frames when the sheet module is on) times its "_TintColor" or "_Color".
+  struct RendererModule {
+    bool enabled = true;
+    std::shared_ptr<Material> material;
+  };
+
   static constexpr float kGravity = -9.81f;
 
   ParticleSystem() = default;
@@ -91,6 +117,9 @@ class ParticleSystem final : public Behaviour {
   EmissionModule emission;
   ShapeModule shape;
   TextureSheetAnimationModule textureSheetAnimation;
+  ColorOverLifetimeModule colorOverLifetime;
+  SizeOverLifetimeModule sizeOverLifetime;
+  RendererModule renderer;
   bool useAutoRandomSeed = true;
   std::uint32_t randomSeed = 0;
 
@@ -126,9 +155,20 @@ class ParticleSystem final : public Behaviour {
   glm::vec3 WorldPosition(const Particle& particle) const;
   // The texture-sheet tile a particle shows now (row * numTilesX + column), 0 without the module.
   int SheetTile(const Particle& particle) const;
+  // The part of the texture that tile covers (tile 0 is the top-left one); the whole texture
+  // without the module.
+  Rect SheetUv(const Particle& particle) const;
+  // What a particle looks like now, after the lifetime modules.
+  Color CurrentColor(const Particle& particle) const;
+  float CurrentSize(const Particle& particle) const;
+  // World-space box around the live particles at their current sizes; empty at the emitter when
+  // there are none.
+  Bounds WorldBounds() const;
 
  protected:
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
 
  private:

@@ -4,10 +4,15 @@
 
 #include <glm/glm.hpp>
 
+#include <memory>
+
 #include "engine/math/color.h"
+#include "engine/render/bounds.h"
 #include "engine/scene/behaviour.h"
 
 namespace Engine {
+
+class Material;
 
 // A ribbon left behind a moving object, kept as data: a point is added each frame the object has
 // moved at least minVertexDistance from the newest point, and points older than `time` seconds
@@ -26,6 +31,9 @@ class TrailRenderer final : public Behaviour {
   Color startColor = Color::White();
   Color endColor = Color::White();
   bool emitting = true;
+  // Drawn with the material's main texture stretched along the trail, times its "_TintColor" or
+  // "_Color"; none draws plain colours.
+  std::shared_ptr<Material> material;
 
   int PositionCount() const { return static_cast<int>(points_.size()); }
   glm::vec3 GetPosition(int index) const { return points_.at(static_cast<std::size_t>(index)).position; }
@@ -33,8 +41,12 @@ class TrailRenderer final : public Behaviour {
   // Adds a point now, whatever the distance rule says.
   void AddPosition(glm::vec3 position);
   void Clear() { points_.clear(); }
+  // The box around the points; empty at the object when there are none.
+  Bounds WorldBounds() const;
 
  protected:
+  void OnEnable() override;
+  void OnDisable() override;
   void LateUpdate() override;
 
  private:

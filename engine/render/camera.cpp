@@ -119,6 +119,12 @@ RenderFrame::View Camera::ToView() const {
   view.clearFlags = clearFlags;
   view.background = backgroundColor;
   view.target = targetTexture;
+  view.position = Transform().Position();
+  view.forward = Transform().Forward();
+  view.nearClip = nearClipPlane;
+  view.farClip = farClipPlane;
+  view.cullingMask = cullingMask;
+  view.orthographic = orthographic;
   return view;
 }
 

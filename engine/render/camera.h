@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -9,7 +10,7 @@
 #include "engine/math/color.h"
 #include "engine/math/rect.h"
 #include "engine/render/ray.h"
-#include "engine/render/render_backend.h"
+#include "engine/render/render_frame.h"
 #include "engine/render/render_texture.h"
 #include "engine/scene/behaviour.h"
 
@@ -37,6 +38,8 @@ class Camera final : public Behaviour {
   bool orthographic = false;
   float orthographicSize = 5.0f;  // half the view's height in world units
   float depth = 0.0f;
+  // Bit n set: objects on layer n are drawn by this camera.
+  std::uint32_t cullingMask = ~0u;
   Rect rect{0.0f, 0.0f, 1.0f, 1.0f};  // normalised part of the target drawn into
   std::shared_ptr<RenderTexture> targetTexture;
 

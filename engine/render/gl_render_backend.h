@@ -1,8 +1,6 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
-#include <unordered_map>
 
 #include "engine/render/render_backend.h"
 
@@ -10,9 +8,11 @@ namespace Engine {
 
 class Window;
 
-// Draws frames into the window's OpenGL 3.3 context: each view cleared as its camera says, each
-// mesh lit by the directional lights (Lambert) and the scene's ambient colour. Needs the window's
-// context current on the calling (main) thread.
+// Draws frames into the window's OpenGL 3.3 context (docs/engine-render.md gives the order): each
+// camera's view into the screen or its render texture, with its meshes lit by the sun and the
+// ambient colour, shadows where the quality level has them, fog, particles, trails, lines and the
+// canvases it draws; then the overlay canvases over the whole window. Needs the window's context
+// current on the calling (main) thread.
 class GlRenderBackend final : public RenderBackend {
  public:
   // Null (logged) when the shaders do not build on this context.
@@ -24,18 +24,14 @@ class GlRenderBackend final : public RenderBackend {
   bool CaptureFrame(const std::filesystem::path& path) override;
   bool IsHeadless() const override { return false; }
 
+  // What the backend keeps on the GPU; defined with the backend's source.
+  struct State;
+
  private:
-  struct GpuMesh {
-    std::uint32_t vao = 0, vbo = 0, ibo = 0;
-    std::uint64_t version = 0;
-    int indexCount = 0;
-  };
-  explicit GlRenderBackend(Window& window) : window_(window) {}
-  GpuMesh& Upload(const Mesh& mesh);
+  GlRenderBackend(Window& window, std::unique_ptr<State> state);
 
   Window& window_;
-  std::uint32_t program_ = 0;
-  std::unordered_map<std::uint64_t, GpuMesh> meshes_;
+  std::unique_ptr<State> state_;
   bool drawn_ = false;
 };
 

@@ -25,6 +25,7 @@ Mesh::Mesh(const Mesh& other)
       vertices_(other.vertices_),
       normals_(other.normals_),
       uvs_(other.uvs_),
+      colors_(other.colors_),
       triangles_(other.triangles_),
       bounds_(other.bounds_),
       id_(NextMeshId()) {}
@@ -35,6 +36,7 @@ Mesh& Mesh::operator=(const Mesh& other) {
     vertices_ = other.vertices_;
     normals_ = other.normals_;
     uvs_ = other.uvs_;
+    colors_ = other.colors_;
     triangles_ = other.triangles_;
     bounds_ = other.bounds_;
     Touch();
@@ -55,6 +57,11 @@ void Mesh::SetNormals(std::vector<glm::vec3> normals) {
 
 void Mesh::SetUvs(std::vector<glm::vec2> uvs) {
   uvs_ = std::move(uvs);
+  Touch();
+}
+
+void Mesh::SetColors(std::vector<Color> colors) {
+  colors_ = std::move(colors);
   Touch();
 }
 
@@ -79,6 +86,7 @@ void Mesh::Clear() {
   vertices_.clear();
   normals_.clear();
   uvs_.clear();
+  colors_.clear();
   triangles_.clear();
   bounds_ = {};
   Touch();

@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/math/color.h"
 #include "engine/render/bounds.h"
 
 namespace Engine {
@@ -27,12 +28,16 @@ class Mesh {
   const std::vector<glm::vec3>& Vertices() const { return vertices_; }
   const std::vector<glm::vec3>& Normals() const { return normals_; }
   const std::vector<glm::vec2>& Uvs() const { return uvs_; }
+  // Per-vertex colours; empty, or one per vertex (a shorter list is drawn as if empty). Materials
+  // read them as they choose: the car paint takes its part masks from them.
+  const std::vector<Color>& Colors() const { return colors_; }
   const std::vector<std::uint32_t>& Triangles() const { return triangles_; }
   // Setting vertices recomputes the bounds. Indices that name no vertex are refused (error log), as
   // a backend would read past the vertex data.
   void SetVertices(std::vector<glm::vec3> vertices);
   void SetNormals(std::vector<glm::vec3> normals);
   void SetUvs(std::vector<glm::vec2> uvs);
+  void SetColors(std::vector<Color> colors);
   bool SetTriangles(std::vector<std::uint32_t> triangles);
   void Clear();
 
@@ -59,6 +64,7 @@ class Mesh {
   std::vector<glm::vec3> vertices_;
   std::vector<glm::vec3> normals_;
   std::vector<glm::vec2> uvs_;
+  std::vector<Color> colors_;
   std::vector<std::uint32_t> triangles_;
   Bounds bounds_;
   std::uint64_t id_;

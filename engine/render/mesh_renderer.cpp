@@ -32,6 +32,18 @@ void MeshRenderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> mat
   instanced_.assign(sharedMaterials_.size(), false);
 }
 
+void MeshRenderer::SetPropertyBlock(const MaterialPropertyBlock& block) {
+  propertyBlock_ = block.IsEmpty() ? nullptr : std::make_shared<const MaterialPropertyBlock>(block);
+}
+
+void MeshRenderer::GetPropertyBlock(MaterialPropertyBlock& block) const {
+  if (propertyBlock_) {
+    block = *propertyBlock_;
+  } else {
+    block.Clear();
+  }
+}
+
 std::shared_ptr<Material> MeshRenderer::GetMaterial() {
   if (sharedMaterials_.empty() || !sharedMaterials_.front()) return nullptr;
   if (!instanced_.front()) {
@@ -51,18 +63,23 @@ std::vector<std::shared_ptr<Material>> MeshRenderer::GetMaterials() {
   return sharedMaterials_;
 }
 
+const ShaderProperties& MeshRenderer::PropertiesOfBlock() const {
+  static const ShaderProperties empty;
+  return propertyBlock_ ? propertyBlock_->Properties() : empty;
+}
+
 Color MeshRenderer::EffectiveColor(std::string_view name, std::size_t slot) const {
-  if (auto value = propertyBlock_.Properties().FindColor(name)) return *value;
+  if (auto value = PropertiesOfBlock().FindColor(name)) return *value;
   return slot < sharedMaterials_.size() && sharedMaterials_[slot] ? sharedMaterials_[slot]->GetColor(name) : Color::White();
 }
 
 float MeshRenderer::EffectiveFloat(std::string_view name, std::size_t slot) const {
-  if (auto value = propertyBlock_.Properties().FindFloat(name)) return *value;
+  if (auto value = PropertiesOfBlock().FindFloat(name)) return *value;
   return slot < sharedMaterials_.size() && sharedMaterials_[slot] ? sharedMaterials_[slot]->GetFloat(name) : 0.0f;
 }
 
 glm::vec2 MeshRenderer::EffectiveTextureOffset(std::string_view name, std::size_t slot) const {
-  if (auto value = propertyBlock_.Properties().FindTextureOffset(name)) return *value;
+  if (auto value = PropertiesOfBlock().FindTextureOffset(name)) return *value;
   return slot < sharedMaterials_.size() && sharedMaterials_[slot] ? sharedMaterials_[slot]->GetTextureOffset(name)
                                                                   : glm::vec2(0.0f);
 }

@@ -32,10 +32,12 @@ class MeshRenderer final : public Behaviour {
   // Own copies of every slot.
   std::vector<std::shared_ptr<Material>> GetMaterials();
 
-  void SetPropertyBlock(const MaterialPropertyBlock& block) { propertyBlock_ = block; }
+  void SetPropertyBlock(const MaterialPropertyBlock& block);
   // Copies this renderer's block into `block` (empty when it has none).
-  void GetPropertyBlock(MaterialPropertyBlock& block) const { block = propertyBlock_; }
-  bool HasPropertyBlock() const { return !propertyBlock_.IsEmpty(); }
+  void GetPropertyBlock(MaterialPropertyBlock& block) const;
+  bool HasPropertyBlock() const { return propertyBlock_ != nullptr; }
+  // The block as the renderer holds it, shared with the frames drawn from it; null when empty.
+  const std::shared_ptr<const MaterialPropertyBlock>& SharedPropertyBlock() const { return propertyBlock_; }
 
   // What the draw of a slot uses for a property: the block's value, else the material's.
   Color EffectiveColor(std::string_view name, std::size_t slot = 0) const;
@@ -53,9 +55,12 @@ class MeshRenderer final : public Behaviour {
   void OnDisable() override;
 
  private:
+  const ShaderProperties& PropertiesOfBlock() const;
+
   std::vector<std::shared_ptr<Material>> sharedMaterials_;
   std::vector<bool> instanced_;
-  MaterialPropertyBlock propertyBlock_;
+  // Replaced, never changed in place, so a frame that holds it sees the values it was built with.
+  std::shared_ptr<const MaterialPropertyBlock> propertyBlock_;
 };
 
 }  // namespace Engine

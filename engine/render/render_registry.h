@@ -14,12 +14,18 @@
 namespace Engine {
 
 class Camera;
+class Canvas;
+class LineRenderer;
 class MeshRenderer;
 class Light;
+class ParticleSystem;
 class RenderBackend;
+class TextMesh;
+class TrailRenderer;
 
-// What the render side of one world knows: the enabled cameras, renderers and lights in the order
-// they were enabled, each scene's lighting, the quality level in force and the backend that draws.
+// What the render side of one world knows: the enabled cameras, renderers, lights, particle
+// systems, trails, lines, canvases and world texts in the order they were enabled, each scene's
+// lighting, the quality level in force and the backend that draws.
 // Engine-internal; game code goes through Camera, RenderSettings, QualitySettings and Renderer.
 struct RenderRegistry {
   RenderRegistry();
@@ -44,6 +50,11 @@ struct RenderRegistry {
   std::vector<Ref<Camera>> cameras;
   std::vector<Ref<MeshRenderer>> renderers;
   std::vector<Ref<Light>> lights;
+  std::vector<Ref<ParticleSystem>> particleSystems;
+  std::vector<Ref<TrailRenderer>> trails;
+  std::vector<Ref<LineRenderer>> lines;
+  std::vector<Ref<Canvas>> canvases;
+  std::vector<Ref<TextMesh>> textMeshes;
 
   struct SceneEntry {
     ObjectHandle scene;

@@ -19,13 +19,15 @@ void FontAtlas::Clear() {
   entries_.clear();
   shelfX_ = shelfY_ = shelfHeight_ = 0;
   ++version_;
+  ++generation_;
 }
 
-const FontAtlas::Entry* FontAtlas::Place(const Font& font, const LaidOutCharacter& character) {
+const FontAtlas::Entry* FontAtlas::Place(const Font& font, const LaidOutCharacter& character, float pixelScale) {
   int style = (character.synthetic.bold ? 1 : 0) | (character.synthetic.italic ? 2 : 0);
-  Key key{font.File().string(), character.glyphIndex, static_cast<int>(std::lround(character.fontSize * 64)), style};
+  const float pixelSize = character.fontSize * pixelScale;
+  Key key{font.File().string(), character.glyphIndex, static_cast<int>(std::lround(pixelSize * 64)), style};
   if (auto it = entries_.find(key); it != entries_.end()) return &it->second;
-  auto bitmap = font.Rasterize(character.glyphIndex, character.fontSize, character.synthetic);
+  auto bitmap = font.Rasterize(character.glyphIndex, pixelSize, character.synthetic);
   if (!bitmap) return nullptr;
   int w = bitmap->width + 2 * kPadding;
   int h = bitmap->height + 2 * kPadding;
@@ -53,11 +55,13 @@ const FontAtlas::Entry* FontAtlas::Place(const Font& font, const LaidOutCharacte
   return &entries_.emplace(key, entry).first->second;
 }
 
-bool FontAtlas::Add(TextLayoutResult& layout) {
+bool FontAtlas::Add(TextLayoutResult& layout, float pixelScale) {
+  // A scale of nothing (a collapsed canvas) rasterises nothing useful; draw at the layout's size.
+  if (!(pixelScale > 1e-3f) || !std::isfinite(pixelScale)) pixelScale = 1.0f;
   bool complete = true;
   for (auto& character : layout.characters) {
     if (character.isSprite || character.fontIndex < 0 || !character.visible) continue;
-    const Entry* entry = Place(layout.fonts[static_cast<size_t>(character.fontIndex)], character);
+    const Entry* entry = Place(layout.fonts[static_cast<size_t>(character.fontIndex)], character, pixelScale);
     if (entry == nullptr) {
       character.uv = {};
       complete = false;
@@ -65,9 +69,11 @@ bool FontAtlas::Add(TextLayoutResult& layout) {
     }
     const Rect& texels = entry->pixels;
     character.uv = {texels.x / width_, texels.y / height_, texels.width / width_, texels.height / height_};
-    float x = std::round(character.origin.x) + static_cast<float>(entry->left);
-    float top = std::round(character.origin.y) + static_cast<float>(entry->top);
-    character.quad = {x, top - texels.height, texels.width, texels.height};
+    // Snapped in screen pixels, then brought back to layout units.
+    const float x = std::round(character.origin.x * pixelScale) + static_cast<float>(entry->left);
+    const float top = std::round(character.origin.y * pixelScale) + static_cast<float>(entry->top);
+    character.quad = {x / pixelScale, (top - texels.height) / pixelScale, texels.width / pixelScale,
+                      texels.height / pixelScale};
   }
   return complete;
 }

@@ -22,8 +22,14 @@ class FontAtlas {
   // texture coordinates (u right, v down, 0..1). Quads become the bitmaps' pixel boxes at each
   // character's origin, so texels land on whole pixels. False when the atlas ran out of room: the
   // glyphs that did not fit keep an empty uv and the caller may Clear and try again.
-  bool Add(TextLayoutResult& layout);
+  //
+  // `pixelScale` is how many screen pixels one layout unit covers (a canvas's scale factor): glyphs
+  // are rasterised that much larger and their quads stay in layout units, so scaled text is as
+  // sharp as text drawn at its size.
+  bool Add(TextLayoutResult& layout, float pixelScale = 1.0f);
   void Clear();
+  // Moves at every Clear: coordinates handed out before it are stale.
+  uint64_t Generation() const { return generation_; }
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -40,7 +46,7 @@ class FontAtlas {
   };
   using Key = std::tuple<std::string, uint32_t, int, int>;
 
-  const Entry* Place(const Font& font, const LaidOutCharacter& character);
+  const Entry* Place(const Font& font, const LaidOutCharacter& character, float pixelScale);
 
   int width_;
   int height_;
@@ -50,6 +56,7 @@ class FontAtlas {
   int shelfY_ = 0;
   int shelfHeight_ = 0;
   uint64_t version_ = 0;
+  uint64_t generation_ = 0;
 };
 
 }  // namespace Engine

@@ -1,8 +1,28 @@
 #include "engine/text/text_mesh.h"
 
+#include "engine/render/render_registry.h"
 #include "engine/scene/transform.h"
+#include "engine/text/shared_font_atlas.h"
 
 namespace Engine {
+
+void TextMesh::OnEnable() {
+  auto& registry = RenderRegistry::Current();
+  registry.Add(registry.textMeshes, this);
+}
+
+void TextMesh::OnDisable() {
+  auto& registry = RenderRegistry::Current();
+  registry.Remove(registry.textMeshes, this);
+}
+
+void TextMesh::FillGlyphs() {
+  MutableLayout();
+  if (glyphsFilled_ && glyphsGeneration_ == SharedFontAtlas::Generation()) return;
+  SharedFontAtlas::Fill(layout_, 1.0f);
+  glyphsFilled_ = true;
+  glyphsGeneration_ = SharedFontAtlas::Generation();
+}
 
 void TextMesh::SetText(std::string text) {
   if (text == text_) return;
@@ -24,6 +44,7 @@ TextLayoutResult& TextMesh::MutableLayout() {
     // A rectangle of no size: the anchors then place the text block around the origin.
     layout_ = LayoutText(text_, unbounded, {0, 0});
     dirty_ = false;
+    glyphsFilled_ = false;
   }
   return layout_;
 }

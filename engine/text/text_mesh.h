@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,10 +13,13 @@
 
 namespace Engine {
 
+struct TextSpriteAsset;
+
 // Text standing in the world. It has no rectangle: the alignment anchors the text block at the
 // object's origin (UpperLeft hangs it below and to the right of it, MiddleCenter centres it), and
 // nothing wraps or is cut off. One pixel of the layout is `characterSize` world units along the
-// object's x and y axes.
+// object's x and y axes. It is drawn among the scene's transparent objects, its glyphs from the
+// world's glyph atlas and its inline sprites from `spriteAsset`.
 class TextMesh : public Component {
  public:
   struct WorldQuad {
@@ -34,6 +39,7 @@ class TextMesh : public Component {
   void SetSettings(TextSettings settings);
   float CharacterSize() const { return characterSize_; }
   void SetCharacterSize(float size) { characterSize_ = size; }
+  std::shared_ptr<const TextSpriteAsset> spriteAsset;
 
   // Laid out again only after the text or the settings changed.
   const TextLayoutResult& Layout();
@@ -41,6 +47,12 @@ class TextMesh : public Component {
   TextLayoutResult& MutableLayout();
   // The visible characters as quads in world space, through the object's transform.
   std::vector<WorldQuad> WorldQuads();
+  // Fills the glyph coordinates from the world's atlas when the layout or the atlas changed.
+  void FillGlyphs();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   std::string text_;
@@ -48,6 +60,8 @@ class TextMesh : public Component {
   float characterSize_ = 0.1f;
   TextLayoutResult layout_;
   bool dirty_ = true;
+  bool glyphsFilled_ = false;
+  std::uint64_t glyphsGeneration_ = 0;
 };
 
 }  // namespace Engine

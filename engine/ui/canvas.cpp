@@ -5,6 +5,7 @@
 #include "engine/core/console.h"
 #include "engine/input/screen.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_registry.h"
 #include "engine/scene/scene_functions.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_rebuilder.h"
@@ -15,6 +16,7 @@ namespace Engine {
 CanvasCamera CanvasCamera::From(Camera& camera) {
   Ref<Camera> ref(&camera);
   CanvasCamera result;
+  result.camera = ref;
   result.screenPointToRay = [ref](Vector2 point) -> std::optional<Ray> {
     auto* live = ref.Get();
     if (live == nullptr) return std::nullopt;
@@ -122,7 +124,16 @@ std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
 
 void Canvas::Awake() { EnsureRectTransform(GameObject()); }
 
-void Canvas::OnEnable() { UpdateRootRect(); }
+void Canvas::OnEnable() {
+  UpdateRootRect();
+  auto& registry = RenderRegistry::Current();
+  registry.Add(registry.canvases, this);
+}
+
+void Canvas::OnDisable() {
+  auto& registry = RenderRegistry::Current();
+  registry.Remove(registry.canvases, this);
+}
 
 void Canvas::LateUpdate() {
   if (IsRootCanvas()) UpdateCanvas();

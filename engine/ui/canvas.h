@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/ref.h"
 #include "engine/math/vector.h"
 #include "engine/render/ray.h"
 #include "engine/scene/behaviour.h"
@@ -21,6 +22,8 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 struct CanvasCamera {
   std::function<std::optional<Ray>(Vector2)> screenPointToRay;
   std::function<std::optional<Vector2>(Vector3)> worldToScreenPoint;
+  // The camera that draws a screen-space camera canvas; empty draws it as an overlay.
+  Ref<Camera> camera;
 
   explicit operator bool() const { return static_cast<bool>(screenPointToRay); }
 
@@ -77,6 +80,7 @@ class Canvas : public Behaviour {
  protected:
   void Awake() override;
   void OnEnable() override;
+  void OnDisable() override;
   void LateUpdate() override;
 
  private:

@@ -71,6 +71,8 @@ CanvasRendererData Graphic::BuildRendererData() const {
   data.clipRect = Clipping::ClipRect(GameObject());
   data.material = material;
   data.texture = MainTexture();
+  data.textures = TextureSources();
+  if (data.textures.empty()) data.textures.emplace_back();
   return data;
 }
 

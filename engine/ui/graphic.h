@@ -3,9 +3,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/ref.h"
 #include "engine/math/color.h"
+#include "engine/render/texture_source.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/ui_mesh.h"
 
@@ -17,14 +19,17 @@ struct TextureImage;
 
 // What the renderer needs to draw one graphic: its triangles in the element's space, the colour
 // they are multiplied with, the canvas groups' alpha, the clipping rectangle in the root canvas's
-// space, and the material and texture.
+// space, and the material and textures.
 struct CanvasRendererData {
   UiMesh mesh;
   Color tint = Color::White();
   float alpha = 1.0f;
   std::optional<Rect> clipRect;
   std::string material;
+  // The main texture's decoded pixels, when it has them.
   std::shared_ptr<const TextureImage> texture;
+  // What the vertices sample, by their texture slot; slot 0 is the main texture. Never empty.
+  std::vector<TextureSource> textures;
 };
 
 // Something drawn on a canvas. It can be hit by pointers where raycastTarget is set, and it fades
@@ -54,6 +59,8 @@ class Graphic : public Behaviour {
 
   virtual void SetNativeSize() {}
   virtual std::shared_ptr<const TextureImage> MainTexture() const { return nullptr; }
+  // What the mesh's texture slots sample (slot 0 first); by default the main texture alone.
+  virtual std::vector<TextureSource> TextureSources() const { return {TextureSource{MainTexture(), nullptr, false}}; }
 
   // Rebuilds the mesh and gathers what the renderer draws.
   CanvasRendererData BuildRendererData() const;

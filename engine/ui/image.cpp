@@ -88,8 +88,10 @@ Rect Image::DrawingRect() const {
 void Image::OnPopulateMesh(UiMesh& mesh) const {
   switch (type) {
     case Type::Sliced:
-    case Type::Tiled:
       if (sprite && sprite->HasBorder()) return PopulateSliced(mesh);
+      return PopulateSimple(mesh);
+    case Type::Tiled:
+      if (sprite) return PopulateTiled(mesh);
       return PopulateSimple(mesh);
     case Type::Filled:
       return PopulateFilled(mesh);
@@ -127,6 +129,53 @@ void Image::PopulateSliced(UiMesh& mesh) const {
       if (!fillCenter && x == 1 && y == 1) continue;
       if (xs[x + 1] - xs[x] <= 0.0f || ys[y + 1] - ys[y] <= 0.0f) continue;
       mesh.AddQuad(Rect::MinMaxRect(xs[x], ys[y], xs[x + 1], ys[y + 1]), Rect::MinMaxRect(us[x], vs[y], us[x + 1], vs[y + 1]), color);
+    }
+  }
+}
+
+void Image::PopulateTiled(UiMesh& mesh) const {
+  const Rect r = GetRectTransform().Rect();
+  const Rect uv = sprite->UvRect();
+  const float ppu = PixelsPerUnit();
+  const Vector4 border = sprite->border / ppu;
+  // The frame is drawn as a sliced image would draw it; the middle is repeated at the sprite's size.
+  const Rect inner = Rect::MinMaxRect(r.XMin() + border.x, r.YMin() + border.y, r.XMax() - border.z, r.YMax() - border.w);
+  const Vector2 uvScale = uv.Size() / glm::max(sprite->rect.Size(), Vector2(1e-12f));
+  const Rect innerUv = Rect::MinMaxRect(uv.XMin() + sprite->border.x * uvScale.x, uv.YMin() + sprite->border.y * uvScale.y,
+                                        uv.XMax() - sprite->border.z * uvScale.x, uv.YMax() - sprite->border.w * uvScale.y);
+  const Vector2 tile((sprite->rect.width - sprite->border.x - sprite->border.z) / ppu,
+                     (sprite->rect.height - sprite->border.y - sprite->border.w) / ppu);
+  if (sprite->HasBorder()) {
+    UiMesh frame;
+    PopulateSliced(frame);
+    // The sliced mesh's middle quad is the fifth (x = 1, y = 1): everything but it is the frame.
+    for (std::size_t quad = 0; quad * 4 < frame.vertices.size(); ++quad) {
+      const auto& low = frame.vertices[quad * 4].position;
+      const auto& high = frame.vertices[quad * 4 + 2].position;
+      const bool middle = std::abs(low.x - inner.XMin()) < 1e-4f && std::abs(low.y - inner.YMin()) < 1e-4f &&
+                          std::abs(high.x - inner.XMax()) < 1e-4f && std::abs(high.y - inner.YMax()) < 1e-4f;
+      if (middle) continue;
+      const UiVertex corners[4] = {frame.vertices[quad * 4], frame.vertices[quad * 4 + 1], frame.vertices[quad * 4 + 2],
+                                   frame.vertices[quad * 4 + 3]};
+      mesh.AddQuad(corners);
+    }
+    if (!fillCenter) return;
+  }
+  if (inner.width <= 0.0f || inner.height <= 0.0f) return;
+  // A sprite far smaller than its rectangle would make a mesh of millions of quads: stretch it.
+  constexpr float kMaxTiles = 10000.0f;
+  if (tile.x <= 1e-4f || tile.y <= 1e-4f || (inner.width / tile.x) * (inner.height / tile.y) > kMaxTiles) {
+    mesh.AddQuad(inner, innerUv, color);
+    return;
+  }
+  for (float y = inner.YMin(); y < inner.YMax() - 1e-4f; y += tile.y) {
+    const float y1 = std::min(y + tile.y, inner.YMax());
+    for (float x = inner.XMin(); x < inner.XMax() - 1e-4f; x += tile.x) {
+      const float x1 = std::min(x + tile.x, inner.XMax());
+      // A tile cut by the rectangle's edge shows the same part of the sprite, not a squeezed one.
+      const Rect part = Rect::MinMaxRect(innerUv.XMin(), innerUv.YMin(), innerUv.XMin() + innerUv.width * (x1 - x) / tile.x,
+                                         innerUv.YMin() + innerUv.height * (y1 - y) / tile.y);
+      mesh.AddQuad(Rect::MinMaxRect(x, y, x1, y1), part, color);
     }
   }
 }

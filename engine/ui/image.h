@@ -8,7 +8,8 @@
 
 namespace Engine {
 
-// A sprite drawn in the element's rectangle: stretched, sliced by its borders, or partly filled.
+// A sprite drawn in the element's rectangle: stretched, sliced by its borders, repeated at its own
+// size (tiled, inside the sliced frame when it has borders), or partly filled.
 class Image : public Graphic, public ILayoutElement {
  public:
   enum class Type { Simple, Sliced, Tiled, Filled };
@@ -50,6 +51,7 @@ class Image : public Graphic, public ILayoutElement {
   Rect DrawingRect() const;
   void PopulateSimple(UiMesh& mesh) const;
   void PopulateSliced(UiMesh& mesh) const;
+  void PopulateTiled(UiMesh& mesh) const;
   void PopulateFilled(UiMesh& mesh) const;
 };
 

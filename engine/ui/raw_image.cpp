@@ -8,10 +8,17 @@
 namespace Engine {
 
 void RawImage::SetNativeSize() {
-  if (!texture) return;
+  if (!texture && !renderTexture) return;
+  const float width = static_cast<float>(renderTexture ? renderTexture->Width() : texture->width);
+  const float height = static_cast<float>(renderTexture ? renderTexture->Height() : texture->height);
   auto& rect = GetRectTransform();
   rect.SetAnchorMax(rect.AnchorMin());
-  rect.SetSizeDelta({std::round(texture->width * uvRect.width), std::round(texture->height * uvRect.height)});
+  rect.SetSizeDelta({std::round(width * uvRect.width), std::round(height * uvRect.height)});
+}
+
+std::vector<TextureSource> RawImage::TextureSources() const {
+  if (renderTexture) return {TextureSource{nullptr, renderTexture, false}};
+  return {TextureSource{texture, nullptr, false}};
 }
 
 void RawImage::OnPopulateMesh(UiMesh& mesh) const { mesh.AddQuad(GetRectTransform().Rect(), uvRect, color); }

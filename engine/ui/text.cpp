@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/text/shared_font_atlas.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite_atlas.h"
 
@@ -42,6 +44,7 @@ const TextLayoutResult& Text::LayoutFor(Vector2 size, bool measure, Key& key, Te
     key = {text_, settings, size};
     result = LayoutText(text_, settings, size);
     valid = true;
+    if (!measure) ++layoutVersion_;
   }
   return result;
 }
@@ -62,24 +65,70 @@ float Text::PreferredHeight() const {
   return measured.preferredSize.y * static_cast<float>(lines) / static_cast<float>(ownLines);
 }
 
+float Text::GlyphScale() const {
+  auto* canvas = GetCanvas();
+  if (canvas == nullptr || !canvas->IsScreenSpace()) return 1.0f;
+  return canvas->RootCanvas().ScaleFactor();
+}
+
+void Text::FillGlyphs() const {
+  Layout();
+  const float scale = GlyphScale();
+  const auto generation = SharedFontAtlas::Generation();
+  if (glyphsLayoutVersion_ == layoutVersion_ && glyphsGeneration_ == generation && glyphsScale_ == scale) return;
+  SharedFontAtlas::Fill(layout_, scale);
+  glyphsLayoutVersion_ = layoutVersion_;
+  glyphsGeneration_ = SharedFontAtlas::Generation();
+  glyphsScale_ = scale;
+}
+
+std::vector<std::shared_ptr<const TextureImage>> Text::SpriteTextures() const {
+  std::vector<std::shared_ptr<const TextureImage>> textures;
+  if (!spriteAsset) return textures;
+  for (const auto& sprite : spriteAsset->sprites) {
+    if (sprite && std::find(textures.begin(), textures.end(), sprite->texture) == textures.end()) {
+      textures.push_back(sprite->texture);
+    }
+  }
+  return textures;
+}
+
+std::vector<TextureSource> Text::TextureSources() const {
+  std::vector<TextureSource> sources{TextureSource{nullptr, nullptr, true}};
+  for (auto& texture : SpriteTextures()) sources.push_back(TextureSource{std::move(texture), nullptr, false});
+  return sources;
+}
+
 void Text::OnPopulateMesh(UiMesh& mesh) const {
-  const auto& layout = Layout();
+  FillGlyphs();
+  const auto& layout = layout_;
+  const auto spriteTextures = SpriteTextures();
   for (const auto& character : layout.characters) {
     if (!character.visible) continue;
     Rect uv = character.uv;
+    std::uint8_t slot = 0;
+    // Glyph coordinates run down the atlas (its rows are top first); sprite coordinates run up.
+    bool rowsDown = true;
     if (character.isSprite) {
       if (!spriteAsset || character.spriteIndex < 0 ||
           character.spriteIndex >= static_cast<int>(spriteAsset->sprites.size())) {
         continue;
       }
-      uv = spriteAsset->sprites[static_cast<std::size_t>(character.spriteIndex)]->UvRect();
+      const auto& sprite = spriteAsset->sprites[static_cast<std::size_t>(character.spriteIndex)];
+      if (!sprite) continue;
+      uv = sprite->UvRect();
+      rowsDown = false;
+      const auto found = std::find(spriteTextures.begin(), spriteTextures.end(), sprite->texture);
+      slot = static_cast<std::uint8_t>(std::min<std::ptrdiff_t>(1 + (found - spriteTextures.begin()), 255));
     }
+    const float bottom = rowsDown ? uv.YMax() : uv.YMin();
+    const float top = rowsDown ? uv.YMin() : uv.YMax();
     const Rect& q = character.quad;
     const UiVertex corners[4] = {
-        {{q.XMin(), q.YMin(), 0}, character.colors[0], {uv.XMin(), uv.YMin()}},
-        {{q.XMin(), q.YMax(), 0}, character.colors[1], {uv.XMin(), uv.YMax()}},
-        {{q.XMax(), q.YMax(), 0}, character.colors[2], {uv.XMax(), uv.YMax()}},
-        {{q.XMax(), q.YMin(), 0}, character.colors[3], {uv.XMax(), uv.YMin()}},
+        {{q.XMin(), q.YMin(), 0}, character.colors[0], {uv.XMin(), bottom}, slot},
+        {{q.XMin(), q.YMax(), 0}, character.colors[1], {uv.XMin(), top}, slot},
+        {{q.XMax(), q.YMax(), 0}, character.colors[2], {uv.XMax(), top}, slot},
+        {{q.XMax(), q.YMin(), 0}, character.colors[3], {uv.XMax(), bottom}, slot},
     };
     mesh.AddQuad(corners);
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -24,8 +25,11 @@ struct TextSpriteAsset {
 };
 
 // Text laid out in the element's rectangle. The layout is kept until the text, its settings, the
-// colour or the rectangle's size change. The graphic's colour is the text's base colour; rich-text
-// colours replace it per character.
+// colour or the rectangle's size change. The graphic's `color` is the text's base colour (the
+// settings' own colour is not read); rich-text colours replace it per character.
+//
+// Glyphs are drawn from the world's shared glyph atlas, rasterised at the canvas's scale so that
+// they land on whole screen pixels; inline sprites from the sprite asset's textures.
 class Text : public Graphic, public ILayoutElement {
  public:
   Text();
@@ -47,6 +51,9 @@ class Text : public Graphic, public ILayoutElement {
   float MinWidth() const override { return 0.0f; }
   float MinHeight() const override { return 0.0f; }
 
+  // Slot 0 the glyph atlas, then each texture of the sprite asset in the order its sprites name them.
+  std::vector<TextureSource> TextureSources() const override;
+
  protected:
   void OnPopulateMesh(UiMesh& mesh) const override;
 
@@ -58,12 +65,21 @@ class Text : public Graphic, public ILayoutElement {
   };
   const TextLayoutResult& LayoutFor(Vector2 size, bool wrapOnly, Key& key, TextLayoutResult& result) const;
   TextSettings Effective() const;
+  // Screen pixels per layout unit: the root canvas's scale for screen-space canvases, else 1.
+  float GlyphScale() const;
+  void FillGlyphs() const;
+  std::vector<std::shared_ptr<const TextureImage>> SpriteTextures() const;
 
   std::string text_;
   TextSettings settings_;
   mutable Key key_;
   mutable TextLayoutResult layout_;
   mutable bool hasLayout_ = false;
+  mutable std::uint64_t layoutVersion_ = 0;
+  // The layout version, atlas generation and scale the glyph coordinates were filled for.
+  mutable std::uint64_t glyphsLayoutVersion_ = 0;
+  mutable std::uint64_t glyphsGeneration_ = ~std::uint64_t{0};
+  mutable float glyphsScale_ = 0.0f;
   mutable Key preferredKey_;
   mutable TextLayoutResult preferredLayout_;
   mutable bool hasPreferred_ = false;

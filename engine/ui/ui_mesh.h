@@ -13,6 +13,9 @@ struct UiVertex {
   Vector3 position{0.0f};  // in the element's own space (pivot at the origin)
   Color color;
   Vector2 uv{0.0f};
+  // Which of the graphic's textures this corner samples (CanvasRendererData::textures); a triangle
+  // samples the slot of its first corner.
+  std::uint8_t texture = 0;
 };
 
 // Triangles a graphic hands to the renderer, in the element's own space.

@@ -7,6 +7,7 @@
 #include "engine/core/main_thread.h"
 #include "engine/core/worker_pool.h"
 #include "engine/scene/world.h"
+#include "engine/video/video_decoder.h"
 
 namespace Engine {
 namespace {
@@ -47,6 +48,9 @@ void VideoPlayer::SetUrl(std::string url) {
   playing_ = false;
   paused_ = false;
   time_ = 0.0;
+  decoder_.reset();
+  frame_ = -1;
+  shownTarget_.reset();
   ticket_ = NextTicket();
   if (playOnAwake && IsActiveAndEnabled() && !url_.empty()) Play();
 }
@@ -64,8 +68,15 @@ void VideoPlayer::Prepare() {
   auto work = [self = Ref<VideoPlayer>(this), ticket = ticket_, url = url_]() {
     std::string error;
     auto info = ProbeVideo(url, error);
-    PostToMainThread([self, ticket, info, error]() {
-      if (self) self->FinishPreparing(ticket, info, error);
+    std::shared_ptr<VideoDecoder> decoder;
+    if (info) {
+      std::string decoderError;
+      decoder = VideoDecoder::Open(url, decoderError);
+      // Playing on without pictures keeps the time and the events the game relies on.
+      if (!decoder) Console::Warning("Video '" + url + "' plays without pictures: " + decoderError);
+    }
+    PostToMainThread([self, ticket, info, error, decoder]() {
+      if (self) self->FinishPreparing(ticket, info, error, decoder);
     });
   };
   if (!WorkerPool::Shared().Post(std::move(work))) {
@@ -74,7 +85,8 @@ void VideoPlayer::Prepare() {
   }
 }
 
-void VideoPlayer::FinishPreparing(std::uint64_t ticket, std::optional<VideoInfo> info, const std::string& error) {
+void VideoPlayer::FinishPreparing(std::uint64_t ticket, std::optional<VideoInfo> info, const std::string& error,
+                                  std::shared_ptr<VideoDecoder> decoder) {
   if (ticket != ticket_ || !preparing_) return;
   preparing_ = false;
   if (!info) {
@@ -83,7 +95,9 @@ void VideoPlayer::FinishPreparing(std::uint64_t ticket, std::optional<VideoInfo>
     return;
   }
   info_ = info;
+  decoder_ = std::move(decoder);
   time_ = std::min(time_, info_->length);
+  ShowPicture();
   prepareCompleted.Raise(*this);
   if (playRequested_) StartPlaying();
 }
@@ -111,6 +125,7 @@ void VideoPlayer::StartPlaying() {
   if (!paused_ && time_ >= info_->length - kEndTolerance) time_ = 0.0;
   paused_ = false;
   playing_ = true;
+  ShowPicture();
   started.Raise(*this);
 }
 
@@ -133,6 +148,22 @@ void VideoPlayer::SetTime(double seconds) {
   if (!std::isfinite(seconds)) return;
   time_ = std::max(seconds, 0.0);
   if (info_) time_ = std::min(time_, info_->length);
+  ShowPicture();
+}
+
+void VideoPlayer::ShowPicture() {
+  if (!decoder_ || !targetTexture || renderMode != VideoRenderMode::RenderTexture) return;
+  const bool moved = decoder_->SeekTo(time_);
+  const bool newTarget = shownTarget_.lock() != targetTexture || shownWidth_ != targetTexture->Width() ||
+                         shownHeight_ != targetTexture->Height();
+  if (!moved && !newTarget) return;
+  if (!decoder_->Convert(targetTexture->Width(), targetTexture->Height(), pixels_)) return;
+  targetTexture->WritePixels(pixels_);
+  shownTarget_ = targetTexture;
+  shownWidth_ = targetTexture->Width();
+  shownHeight_ = targetTexture->Height();
+  const double rate = FrameRate() > 0.0 ? FrameRate() : 1.0;
+  frame_ = static_cast<std::int64_t>(std::llround(decoder_->PictureTime() * rate));
 }
 
 void VideoPlayer::Update() {
@@ -141,7 +172,10 @@ void VideoPlayer::Update() {
   World* world = World::TryCurrent();
   const double delta = world != nullptr ? world->Clocks().unscaledDeltaTime : 0.0;
   time_ += delta * std::max(playbackSpeed, 0.0f);
-  if (time_ < info_->length - kEndTolerance) return;
+  if (time_ < info_->length - kEndTolerance) {
+    ShowPicture();
+    return;
+  }
   if (isLooping) {
     time_ = std::fmod(time_, info_->length);
     if (info_->length - time_ <= kEndTolerance) time_ = 0.0;
@@ -150,6 +184,7 @@ void VideoPlayer::Update() {
     time_ = info_->length;
     playing_ = false;
   }
+  ShowPicture();
   loopPointReached.Raise(*this);
 }
 

@@ -1,24 +1,32 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
+#include "engine/render/render_texture.h"
 #include "engine/scene/behaviour.h"
 #include "engine/video/video_probe.h"
 
 namespace Engine {
 
+class VideoDecoder;
+
 enum class VideoRenderMode { RenderTexture, ApiOnly };
 enum class VideoAudioOutputMode { None, Direct };
 
 // Plays a video from a file path or an http(s) address. Preparing reads the video's length and size
-// on the worker pool; the result, and every event, arrives on the main thread. Playback time runs on
-// the frame loop's unscaled clock while the component is active and enabled, so headless runs play
-// a video for exactly its length. Pictures are not decoded yet: the target texture is carried for
-// the renderer.
+// and opens its decoder on the worker pool; the result, and every event, arrives on the main thread.
+// Playback time runs on the frame loop's unscaled clock while the component is active and enabled,
+// so headless runs play a video for exactly its length.
+//
+// In RenderTexture mode the picture at the playback time is decoded on the main thread each frame it
+// changes, scaled to the target texture's size and written into it, headless as well as in a
+// window; an image or a material that shows the texture shows the video. The sound is not played.
 class VideoPlayer : public Behaviour {
  public:
   VideoPlayer() = default;
@@ -32,8 +40,8 @@ class VideoPlayer : public Behaviour {
   float playbackSpeed = 1.0f;
   VideoRenderMode renderMode = VideoRenderMode::RenderTexture;
   VideoAudioOutputMode audioOutputMode = VideoAudioOutputMode::Direct;
-  // Whatever the renderer draws the pictures into.
-  Ref<Object> targetTexture;
+  // Where the pictures go in RenderTexture mode; none decodes nothing.
+  std::shared_ptr<RenderTexture> targetTexture;
 
   Event<VideoPlayer&> prepareCompleted;
   Event<VideoPlayer&> started;
@@ -63,6 +71,9 @@ class VideoPlayer : public Behaviour {
   int Width() const { return info_ ? info_->width : 0; }
   int Height() const { return info_ ? info_->height : 0; }
   double FrameRate() const { return info_ ? info_->frameRate : 0.0; }
+  // The index of the picture last written to the target (by its start time and the frame rate);
+  // -1 before the first.
+  std::int64_t Frame() const { return frame_; }
 
  protected:
   void OnEnable() override;
@@ -70,9 +81,12 @@ class VideoPlayer : public Behaviour {
   void Update() override;
 
  private:
-  void FinishPreparing(std::uint64_t ticket, std::optional<VideoInfo> info, const std::string& error);
+  void FinishPreparing(std::uint64_t ticket, std::optional<VideoInfo> info, const std::string& error,
+                       std::shared_ptr<VideoDecoder> decoder);
   void Fail(const std::string& reason);
   void StartPlaying();
+  // Writes the picture at the playback time into the target when it differs from the last one.
+  void ShowPicture();
 
   std::string url_;
   std::optional<VideoInfo> info_;
@@ -82,6 +96,12 @@ class VideoPlayer : public Behaviour {
   bool playing_ = false;
   bool paused_ = false;
   double time_ = 0.0;
+  std::shared_ptr<VideoDecoder> decoder_;
+  std::vector<std::uint8_t> pixels_;
+  std::weak_ptr<RenderTexture> shownTarget_;
+  int shownWidth_ = 0;
+  int shownHeight_ = 0;
+  std::int64_t frame_ = -1;
 };
 
 }  // namespace Engine

@@ -33,6 +33,9 @@ KeyCode TranslateKey(SDL_Keycode key) {
     case SDLK_DOWN: return KeyCode::DownArrow;
     case SDLK_LEFT: return KeyCode::LeftArrow;
     case SDLK_RIGHT: return KeyCode::RightArrow;
+    case SDLK_DELETE: return KeyCode::Delete;
+    case SDLK_HOME: return KeyCode::Home;
+    case SDLK_END: return KeyCode::End;
     default: return KeyCode::None;
   }
 }
@@ -117,6 +120,8 @@ std::unique_ptr<Window> Window::Open(const Settings& settings, OpenFailure* fail
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  // Interface masks are drawn through the stencil.
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
   std::unique_ptr<Window> window(new Window());
   const WindowSize size = FitWindow({settings.width, settings.height}, UsableRoom());

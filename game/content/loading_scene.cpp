@@ -42,7 +42,7 @@ void LoadingScene::Build(Engine::Scene&) {
   auto& caption = captionObject.AddComponent<Engine::Text>();
   caption.SetText(std::string(kCaption));
   caption.Settings().fontSize = kCaptionSize;
-  caption.Settings().color = kCaptionColor;
+  caption.color = kCaptionColor;
   caption.Settings().alignment = Engine::TextAnchor::MiddleCenter;
   caption.Settings().richText = false;
   caption.raycastTarget = false;

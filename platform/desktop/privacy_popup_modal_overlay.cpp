@@ -73,7 +73,7 @@ Engine::Text& AddText(Engine::SceneObject& object, const std::string& text, floa
   auto& label = object.AddComponent<Engine::Text>();
   label.SetText(text);
   label.Settings().fontSize = size;
-  label.Settings().color = color;
+  label.color = color;
   label.Settings().alignment = Engine::TextAnchor::MiddleCenter;
   // Words only: the texts come from localization data and must not act as markup.
   label.Settings().richText = false;

@@ -15,8 +15,11 @@
 
 #include "engine/input/screen.h"
 #include "engine/math/color.h"
+#include "engine/math/rect.h"
 #include "engine/render/gl_render_backend.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/texture_image.h"
 #include "engine/window/window.h"
 #include "tests/engine/scene/scene_test_support.h"
@@ -40,6 +43,21 @@ struct Frame {
   static bool Near(Color a, Color b, float tolerance = 0.06f) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
   }
+  // How many pixels of the rectangle (window pixels, min inclusive, max exclusive) pass the test.
+  template <typename Test>
+  int Count(const Rect& area, Test&& test) const {
+    int count = 0;
+    for (int y = std::max(0, static_cast<int>(area.YMin())); y < std::min(Height(), static_cast<int>(area.YMax())); ++y) {
+      for (int x = std::max(0, static_cast<int>(area.XMin())); x < std::min(Width(), static_cast<int>(area.XMax())); ++x) {
+        if (test(At(x, y))) ++count;
+      }
+    }
+    return count;
+  }
+  int CountNear(const Rect& area, Color color, float tolerance = 0.06f) const {
+    return Count(area, [&](Color c) { return Near(c, color, tolerance); });
+  }
+  Rect Whole() const { return {0, 0, static_cast<float>(Width()), static_cast<float>(Height())}; }
 };
 
 // A world drawing into a real window: run by tests/gl/run_under_xvfb.sh, which starts a virtual
@@ -79,7 +97,42 @@ class GlTest : public WorldTest {
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::filesystem::remove(path);
     frame.image = TextureImage::Decode(path.filename().string(), bytes);
+    KeepPicture(bytes);
     return frame;
+  }
+
+  // An overlay canvas of the window's size, one canvas unit to the pixel, origin at its centre.
+  Canvas& MakeOverlay(const std::string& name = "Canvas", int sortingOrder = 0) {
+    auto& canvas = SceneObject::Create(name).AddComponent<Canvas>();
+    canvas.sortingOrder = sortingOrder;
+    return canvas;
+  }
+  // An element placed by its centre in its parent's centre space.
+  template <typename T>
+  T& MakeElement(Component& parent, const std::string& name, Vector2 center, Vector2 size) {
+    auto& object = SceneObject::Create(name);
+    object.Transform().SetParent(&parent.Transform(), false);
+    auto& rect = EnsureRectTransform(object);
+    rect.SetAnchoredPosition(center);
+    rect.SetSizeDelta(size);
+    return object.template AddComponent<T>();
+  }
+  // Window pixels of a rectangle given by its centre on an overlay canvas.
+  Rect OnScreen(Vector2 center, Vector2 size) const {
+    const Vector2 screen(static_cast<float>(window_->Width()), static_cast<float>(window_->Height()));
+    const Vector2 low = screen * 0.5f + center - size * 0.5f;
+    return {low.x, low.y, size.x, size.y};
+  }
+
+  // ROPE_DUEL_GL_PICTURES names a folder to keep every capture in, to look at them.
+  void KeepPicture(const std::vector<std::uint8_t>& bytes) const {
+    const char* folder = std::getenv("ROPE_DUEL_GL_PICTURES");
+    if (folder == nullptr || *folder == '\0') return;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const auto path = std::filesystem::path(folder) /
+                      (std::string(info->test_suite_name()) + "." + info->name() + "-" + std::to_string(captures_) + ".png");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
   }
 
   std::unique_ptr<Window> window_;

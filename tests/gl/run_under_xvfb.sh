@@ -14,4 +14,10 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export ROPE_DUEL_GL_TESTS=1
 # Software rendering gives the same pixels on every machine.
 export LIBGL_ALWAYS_SOFTWARE=1
-exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$program" "$@"
+# The display's authority file lives in a folder of our own: xvfb-run fails a passing run (exit 5)
+# when it cannot remove the folder it would make for it.
+auth_dir="$(mktemp -d -t rope-duel-xvfb.XXXXXX)"
+trap 'rm -rf "$auth_dir" || true' EXIT
+status=0
+xvfb-run -a -f "$auth_dir/Xauthority" -s "-screen 0 1280x1024x24 -nolisten tcp" "$program" "$@" || status=$?
+exit "$status"

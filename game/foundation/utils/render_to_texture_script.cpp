@@ -46,7 +46,10 @@ void RenderToTextureScript::StartRender() {
   camera->SetEnabled(true);
   camera->targetTexture = texture_;
   for (auto& image : previewTexture) {
-    if (auto* shown = image.Get()) shown->SetEnabled(true);
+    if (auto* shown = image.Get()) {
+      shown->SetEnabled(true);
+      shown->renderTexture = texture_;
+    }
   }
 }
 

@@ -47,6 +47,26 @@ TEST(FontAtlasTest, GlyphsGetTheirOwnInkedRegionsAndRepeatsShareOne) {
   EXPECT_EQ(atlas.Version(), version);
 }
 
+TEST(FontAtlasTest, AScaledCanvasGetsGlyphsRasterisedAtItsPixelsWithQuadsInLayoutUnits) {
+  TextSettings settings;
+  settings.fontSize = 20;
+  auto plain = LayoutText("H", settings, {1000, 100});
+  auto doubled = plain;
+  FontAtlas atlas(256, 256);
+  ASSERT_TRUE(atlas.Add(plain));
+  ASSERT_TRUE(atlas.Add(doubled, 2.0f));
+  EXPECT_EQ(atlas.GlyphCount(), 2u) << "one bitmap per pixel size";
+  const auto& small = plain.characters[0];
+  const auto& large = doubled.characters[0];
+  EXPECT_NEAR(large.uv.height * atlas.Height(), 2.0f * small.uv.height * atlas.Height(), 2.0f) << "twice the texels";
+  EXPECT_NEAR(large.quad.height, small.quad.height, 1.0f) << "the same size on the canvas";
+  EXPECT_FLOAT_EQ(large.quad.height, large.uv.height * atlas.Height() / 2.0f);
+
+  const auto generation = atlas.Generation();
+  atlas.Clear();
+  EXPECT_EQ(atlas.Generation(), generation + 1) << "coordinates handed out before are stale";
+}
+
 TEST(FontAtlasTest, AFullAtlasSaysSoAndLeavesTheRestWithoutCoordinates) {
   TextSettings settings;
   settings.fontSize = 40;

@@ -144,6 +144,29 @@ TEST_F(ImageTest, FilledCoversTheAmountFromItsOrigin) {
   }
 }
 
+TEST_F(ImageTest, TiledRepeatsTheSpriteAtItsSizeAndCutsTheLastTilesWithoutSqueezingThem) {
+  // 40 x 30 units of sprite in a 100 x 100 rectangle: 3 columns (the last cut to 20), 4 rows (the
+  // last cut to 10).
+  image.sprite = MakeSprite({40, 30});
+  image.type = Image::Type::Tiled;
+  const auto mesh = image.BuildMesh();
+  ASSERT_EQ(mesh.vertices.size(), 3u * 4u * 4u);
+  EXPECT_FLOAT_EQ(Cover(mesh).area, 100.0f * 100.0f);
+  const Rect uv = image.sprite->UvRect();
+  // The last tile of the first row: x from 30 to 50, half the sprite's width.
+  const auto& cut = mesh.vertices[2 * 4 + 2];
+  EXPECT_FLOAT_EQ(cut.position.x, 50.0f);
+  EXPECT_FLOAT_EQ(cut.uv.x, uv.XMin() + uv.width * 0.5f);
+  EXPECT_FLOAT_EQ(cut.uv.y, uv.YMax());
+
+  // With borders the frame stays as a sliced image draws it and only the middle repeats.
+  image.sprite = MakeSprite({40, 30}, {10, 10, 10, 10});
+  const auto framed = image.BuildMesh();
+  EXPECT_FLOAT_EQ(Cover(framed).area, 100.0f * 100.0f);
+  image.fillCenter = false;
+  EXPECT_FLOAT_EQ(Cover(image.BuildMesh()).area, 100.0f * 100.0f - 80.0f * 80.0f);
+}
+
 TEST_F(ImageTest, RendererDataCarriesTintGroupAlphaAndTexture) {
   image.sprite = MakeSprite({64, 32});
   canvas.GameObject().AddComponent<CanvasGroup>().alpha = 0.5f;

@@ -2,6 +2,8 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/input_field_caret.h"
+#include "engine/ui/text.h"
 #include "tests/engine/ui/ui_test_support.h"
 
 namespace Engine::Testing {
@@ -22,6 +24,12 @@ class InputFieldTest : public UiTest {
   void PressKey(KeyCode key) {
     Frame([&] { Input::PressKey(key); });
     Frame([&] { Input::ReleaseKey(key); });
+  }
+  // A key pressed while a modifier is held, as the keyboard gives it.
+  void PressWith(KeyCode modifier, KeyCode key) {
+    Frame([&] { Input::PressKey(modifier); });
+    PressKey(key);
+    Frame([&] { Input::ReleaseKey(modifier); });
   }
 
   InputField* field;
@@ -89,6 +97,113 @@ TEST_F(InputFieldTest, ContentTypeAndLimitFilterTypedText) {
     EXPECT_EQ(field->Text(), c.expected) << "set text is filtered the same way";
     field->DeactivateInputField();
   }
+}
+
+// One thing the player does: a key (with shift or control held), or text typed.
+struct Edit {
+  KeyCode key = KeyCode::None;
+  std::string typed;
+  KeyCode modifier = KeyCode::None;
+};
+Edit Key(KeyCode key) { return {key, "", KeyCode::None}; }
+Edit Shift(KeyCode key) { return {key, "", KeyCode::LeftShift}; }
+Edit Typed(std::string text) { return {KeyCode::None, std::move(text), KeyCode::None}; }
+
+struct EditCase {
+  const char* name;
+  std::string start;
+  std::vector<Edit> edits;
+  std::string text;
+  int caret;
+  int anchor;
+  InputField::ContentType type = InputField::ContentType::Standard;
+  int limit = 0;
+};
+
+TEST_F(InputFieldTest, TheCaretMovesSelectsAndEditsWhereThePlayerPutsIt) {
+  using K = KeyCode;
+  const std::string smile = "\xF0\x9F\x98\x80";  // two UTF-16 units
+  const EditCase cases[] = {
+      {"typing goes in at the caret", "abc", {Key(K::LeftArrow), Typed("X")}, "abXc", 3, 3},
+      {"home then delete takes the first character", "abc", {Key(K::Home), Key(K::Delete)}, "bc", 0, 0},
+      {"shift stretches the selection and typing replaces it", "abc",
+       {Shift(K::LeftArrow), Shift(K::LeftArrow), Typed("Z")}, "aZ", 2, 2},
+      {"backspace takes the selection", "hello", {Key(K::Home), Shift(K::RightArrow), Shift(K::RightArrow), Typed("\b")},
+       "llo", 0, 0},
+      {"ctrl+A selects everything", "old", {{K::A, "", K::LeftControl}, Typed("new")}, "new", 3, 3},
+      {"left without shift collapses the selection at its start", "abcd",
+       {Shift(K::LeftArrow), Shift(K::LeftArrow), Key(K::LeftArrow)}, "abcd", 2, 2},
+      {"right without shift collapses it at its end", "abcd",
+       {Key(K::Home), Shift(K::RightArrow), Key(K::RightArrow)}, "abcd", 1, 1},
+      {"shift+end from home selects all of it", "abc", {Key(K::Home), Shift(K::End)}, "abc", 3, 0},
+      {"the caret steps over a whole character", "a" + smile + "b",
+       {Key(K::LeftArrow), Key(K::LeftArrow), Key(K::Delete)}, "ab", 1, 1},
+      {"nothing to take at either end", "ab", {Key(K::Home), Typed("\b"), Key(K::End), Key(K::Delete)}, "ab", 2, 2},
+      {"a sign only first and only once", "12", {Key(K::Home), Typed("-"), Typed("-"), Key(K::Home), Typed("5")}, "-12", 0, 0,
+       InputField::ContentType::IntegerNumber},
+      {"a selection makes room under the limit", "abc", {Shift(K::LeftArrow), Typed("XY")}, "abX", 3, 3,
+       InputField::ContentType::Standard, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    field->DeactivateInputField();
+    field->contentType = c.type;
+    field->characterLimit = c.limit;
+    field->SetTextWithoutNotify(c.start);
+    field->ActivateInputField();
+    for (const auto& edit : c.edits) {
+      if (!edit.typed.empty()) {
+        Type(edit.typed);
+      } else if (edit.modifier != KeyCode::None) {
+        PressWith(edit.modifier, edit.key);
+      } else {
+        PressKey(edit.key);
+      }
+    }
+    EXPECT_EQ(field->Text(), c.text);
+    EXPECT_EQ(field->CaretPosition(), c.caret);
+    EXPECT_EQ(field->SelectionAnchorPosition(), c.anchor);
+  }
+  field->DeactivateInputField();  // its end-of-edit listeners go with the fixture
+}
+
+TEST_F(InputFieldTest, AFocusedFieldDrawsItsSelectionAndABlinkingCaretAtItsText) {
+  auto& label = MakeElement<Text>(*field, "Label", {0, 0}, {180, 30});
+  label.Settings().fontSize = 20;
+  auto& hint = MakeElement<Text>(*field, "Hint", {0, 0}, {180, 30});
+  field->textComponent = &label;
+  field->placeholder = &hint;
+  field->contentType = InputField::ContentType::Password;
+  field->SetText("abc");
+  EXPECT_EQ(label.GetText(), "***") << "the label shows what the field displays";
+  EXPECT_FALSE(hint.Enabled());
+  field->SetText("");
+  EXPECT_TRUE(hint.Enabled()) << "the hint shows while the field is empty";
+  field->contentType = InputField::ContentType::Standard;
+
+  field->SetText("ab");
+  Click(ScreenCenter({0, 0}));
+  EXPECT_EQ(field->CaretPosition(), 2) << "focus puts the caret at the end";
+  Type("c");
+  auto* caret = field->CaretGraphic();
+  ASSERT_NE(caret, nullptr);
+  const auto typing = caret->BuildMesh();
+  ASSERT_EQ(typing.vertices.size(), 4u) << "the caret alone";
+  const float end = label.Characters().back().origin.x + label.Characters().back().advance;
+  EXPECT_NEAR((typing.vertices[0].position.x + typing.vertices[2].position.x) / 2, end, 0.01f) << "after the last letter";
+  EXPECT_EQ(typing.vertices[0].color, field->caretColor);
+
+  PressWith(KeyCode::LeftControl, KeyCode::A);
+  const auto selected = caret->BuildMesh();
+  ASSERT_EQ(selected.vertices.size(), 8u) << "the selection and the caret";
+  EXPECT_NEAR(selected.vertices[0].position.x, label.Characters().front().origin.x, 0.01f);
+  EXPECT_NEAR(selected.vertices[2].position.x, end, 0.01f);
+  EXPECT_EQ(selected.vertices[0].color, field->selectionColor);
+
+  Frames(static_cast<int>(0.6 / (1.0 / 60.0)));  // past half a blink
+  EXPECT_EQ(caret->BuildMesh().vertices.size(), 4u) << "the caret is off, the selection stays";
+  Click(ScreenCenter({300, 200}));
+  EXPECT_TRUE(caret->BuildMesh().vertices.empty()) << "nothing without focus";
 }
 
 TEST_F(InputFieldTest, PasswordShowsMaskCharacters) {

@@ -10,6 +10,8 @@
 #include "engine/core/worker_pool.h"
 #include "engine/scene/scene_object.h"
 #include "engine/time/time.h"
+#include "engine/math/color.h"
+#include "engine/render/render_texture.h"
 #include "tests/peers/http_peer.h"
 
 namespace Engine::Testing {
@@ -19,6 +21,22 @@ constexpr double kDelta = 0.25;
 
 // square.mp4: ten 16×16 frames at 10 per second (made by tests/engine/audio/data/make_fixtures.sh).
 std::string SquarePath() { return (std::filesystem::path(ROPE_DUEL_SOURCE_DIR) / "tests/engine/video/data/square.mp4").string(); }
+
+// colours.mp4: four flat 32x32 frames at 4 per second: red, green, blue, white (made by
+// tests/engine/video/data/make_colours.sh).
+std::string ColoursPath() { return (std::filesystem::path(ROPE_DUEL_SOURCE_DIR) / "tests/engine/video/data/colours.mp4").string(); }
+
+// The colour of one pixel written into the texture (x right, y up).
+Color PixelOf(const RenderTexture& texture, int x, int y) {
+  const auto& pixels = texture.WrittenPixels();
+  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(texture.Width()) + static_cast<std::size_t>(x)) * 4;
+  if (i + 3 >= pixels.size()) return Color::Clear();
+  return {pixels[i] / 255.0f, pixels[i + 1] / 255.0f, pixels[i + 2] / 255.0f, pixels[i + 3] / 255.0f};
+}
+
+bool Near(Color a, Color b) {
+  return std::abs(a.r - b.r) < 0.08f && std::abs(a.g - b.g) < 0.08f && std::abs(a.b - b.b) < 0.08f && a.a == b.a;
+}
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -118,6 +136,56 @@ TEST_F(VideoPlayerTest, PauseHoldsTimeStopRewindsAndTimeScaleDoesNotSlowIt) {
   EXPECT_EQ(player.Time(), 0.0);
   player.SetTime(7.0);
   EXPECT_NEAR(player.Time(), player.Length(), 1e-9);
+}
+
+TEST_F(VideoPlayerTest, DecodedPicturesReachTheTargetAsPlaybackTimeMovesAndLoop) {
+  auto& player = MakePlayer();
+  player.isLooping = true;
+  // Smaller than the video, and not square: the pictures are scaled to the target.
+  player.targetTexture = std::make_shared<RenderTexture>(8, 4);
+  player.SetUrl(ColoursPath());
+  player.Play();
+  FinishPreparing();
+  ASSERT_TRUE(player.IsPlaying()) << (errors.empty() ? "" : errors[0]);
+  const auto& target = *player.targetTexture;
+  ASSERT_EQ(target.WrittenPixels().size(), 8u * 4u * 4u);
+  struct Step {
+    double time;
+    std::int64_t frame;
+    Color color;
+  };
+  const Step steps[] = {{0.25, 1, Color::Green()}, {0.5, 2, Color::Blue()}, {0.75, 3, Color::White()},
+                        {0.0, 0, Color::Red()}, {0.25, 1, Color::Green()}};
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    if (i > 0) world_.StepFrame(kDelta);
+    EXPECT_NEAR(player.Time(), steps[i].time, 1e-9) << i;
+    EXPECT_EQ(player.Frame(), steps[i].frame) << i;
+    EXPECT_TRUE(Near(PixelOf(target, 0, 0), steps[i].color)) << i;
+    EXPECT_TRUE(Near(PixelOf(target, 7, 3), steps[i].color)) << i;
+  }
+  const auto version = target.WrittenVersion();
+  player.Pause();
+  world_.StepFrames(3, kDelta);
+  EXPECT_EQ(target.WrittenVersion(), version) << "a paused video writes nothing";
+  player.SetTime(0.6);
+  EXPECT_EQ(player.Frame(), 2) << "a seek shows its picture at once";
+  EXPECT_TRUE(Near(PixelOf(target, 3, 2), Color::Blue()));
+}
+
+TEST_F(VideoPlayerTest, WithoutATargetOrInApiOnlyModeNothingIsDecoded) {
+  auto& player = MakePlayer();
+  player.SetUrl(ColoursPath());
+  player.Play();
+  FinishPreparing();
+  world_.StepFrame(kDelta);
+  EXPECT_EQ(player.Frame(), -1);
+  player.renderMode = VideoRenderMode::ApiOnly;
+  player.targetTexture = std::make_shared<RenderTexture>(4, 4);
+  world_.StepFrame(kDelta);
+  EXPECT_TRUE(player.targetTexture->WrittenPixels().empty());
+  player.renderMode = VideoRenderMode::RenderTexture;
+  world_.StepFrame(kDelta);
+  EXPECT_FALSE(player.targetTexture->WrittenPixels().empty()) << "a target given later gets the picture";
 }
 
 TEST_F(VideoPlayerTest, ANewAddressOnAnEnabledPlayerWithPlayOnAwakePreparesAndPlaysIt) {

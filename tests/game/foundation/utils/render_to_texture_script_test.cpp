@@ -45,6 +45,7 @@ TEST_F(RenderToTextureScriptTest, PreparedCameraWaitsOffUntilRenderingStarts) {
   ASSERT_TRUE(camera->targetTexture);
   EXPECT_EQ(camera->targetTexture->Width(), 512);
   EXPECT_EQ(camera->targetTexture->DepthBits(), RenderToTextureScript::kDepthBits);
+  EXPECT_EQ(image->renderTexture, camera->targetTexture) << "the image shows what the camera draws";
   world_.StepFrames(3, kFrame);
   EXPECT_TRUE(camera->Enabled()) << "it keeps drawing every frame";
 
@@ -61,6 +62,7 @@ TEST_F(RenderToTextureScriptTest, EnablingRestartsAtTheStoredResolution) {
   EXPECT_FALSE(script->isRendering());
   script->SetEnabled(true);
   ASSERT_TRUE(camera->targetTexture);
+  EXPECT_EQ(image->renderTexture, camera->targetTexture) << "the new texture is shown";
   EXPECT_EQ(camera->targetTexture->Width(), 256);
   EXPECT_EQ(camera->targetTexture->Height(), 128);
   EXPECT_EQ(camera->targetTexture->AntiAliasing(), 4);
