@@ -202,41 +202,55 @@ void WriteRecord(const TypeInfo& type, const void* record, std::string& out, boo
 }
 
 void ReadRecord(const TypeInfo& type, void* record, const PropertyTree& tree) {
-  for (const auto& [key, leaf] : tree.Properties()) {
-    if (key == kEncodedTypeKey) continue;
-    const FieldInfo* field = type.FindField(key);
+  const std::size_t count = tree.EntryCount();
+  for (std::size_t i = 0; i < count; ++i) {
+    const PropertyTree::Entry entry = tree.EntryAt(i);
+    if (entry.IsTree()) continue;
+    const PropertyTree::KeyText key = entry.Key();
+    if (key.View() == kEncodedTypeKey) continue;
+    const FieldInfo* field = type.FindField(key.View());
     if (field == nullptr) continue;
-    if (leaf->Value() == PropertyTree::kNullValue) field->reset(record);
-    else field->readLeaf(record, leaf->Value(), KindOf(*leaf));
+    if (entry.Text() == PropertyTree::kNullValue) field->reset(record);
+    else field->readLeaf(record, entry.Text(), entry.Kind());
   }
-  for (const auto& [key, sub] : tree.PropertyTrees()) {
-    const FieldInfo* field = type.FindField(key);
-    if (field != nullptr) field->readTree(record, sub);
+  for (std::size_t i = 0; i < count; ++i) {
+    const PropertyTree::Entry entry = tree.EntryAt(i);
+    if (!entry.IsTree()) continue;
+    const FieldInfo* field = type.FindField(entry.Key().View());
+    if (field != nullptr) field->readTree(record, entry.Tree());
   }
   if (type.AfterRead()) type.AfterRead()(record);
 }
 
 const TypeInfo& InstanceType(const TypeInfo& declared, const PropertyTree& tree) {
-  const PropertyPtr* named = tree.Properties().Find(kEncodedTypeKey);
-  if (named == nullptr || (*named)->Value().empty()) return declared;
+  auto named = tree.FindEntry(kEncodedTypeKey);
+  if (!named || named->IsTree() || named->Text().empty()) return declared;
   // Only a registered subtype is honoured: outside text must not choose what gets constructed.
-  const TypeInfo* type = TypeRegistry::Global().Find((*named)->Value());
+  const TypeInfo* type = TypeRegistry::Global().Find(named->Text());
   if (type == nullptr || !type->IsAssignableTo(declared)) return declared;
   return *type;
 }
 
-std::vector<Child> ChildrenInOrder(const PropertyTree& tree) {
-  std::vector<Child> children;
-  for (const auto& [key, leaf] : tree.Properties()) children.push_back({key, leaf.get(), nullptr});
-  for (const auto& [key, sub] : tree.PropertyTrees()) children.push_back({key, nullptr, &sub});
+std::vector<PropertyTree::Entry> ChildrenInOrder(const PropertyTree& tree) {
+  const std::size_t count = tree.EntryCount();
+  std::vector<PropertyTree::Entry> children;
+  children.reserve(count);
+  if (tree.HasSequentialLayout() && tree.InIndexOrder()) {
+    for (std::size_t i = 0; i < count; ++i) children.push_back(tree.EntryAt(i));
+    return children;
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const PropertyTree::Entry entry = tree.EntryAt(i);
+      if (entry.IsTree() == (pass == 1)) children.push_back(entry);
+    }
+  }
   if (tree.HasSequentialLayout()) {
-    auto index = [](std::string_view key) {
-      std::size_t value = 0;
-      auto [ptr, ec] = std::from_chars(key.data(), key.data() + key.size(), value);
-      return ec == std::errc() && ptr == key.data() + key.size() ? value : static_cast<std::size_t>(-1);
+    auto index = [](const PropertyTree::Entry& entry) {
+      return entry.KeyIsIndex() ? static_cast<std::uint64_t>(entry.KeyIndex()) : std::numeric_limits<std::uint64_t>::max();
     };
     std::stable_sort(children.begin(), children.end(),
-                     [&](const Child& a, const Child& b) { return index(a.key) < index(b.key); });
+                     [&](const PropertyTree::Entry& a, const PropertyTree::Entry& b) { return index(a) < index(b); });
   }
   return children;
 }

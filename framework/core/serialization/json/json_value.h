@@ -65,13 +65,8 @@ void ReadRecord(const TypeInfo& type, void* record, const PropertyTree& tree);
 // The concrete type named by the tree, when it is registered and assignable to `declared`.
 const TypeInfo& InstanceType(const TypeInfo& declared, const PropertyTree& tree);
 
-struct Child {
-  std::string_view key;
-  const TextProperty* leaf;
-  const PropertyTreePtr* tree;
-};
 // A list's elements in index order; an object's leaves, then its sub-trees.
-std::vector<Child> ChildrenInOrder(const PropertyTree& tree);
+std::vector<PropertyTree::Entry> ChildrenInOrder(const PropertyTree& tree);
 JsonObjectType KindOf(const TextProperty& leaf);
 
 template <typename T>
@@ -268,23 +263,26 @@ void ReadTree(V& value, const PropertyTreePtr& tree, std::string_view field) {
   } else if constexpr (detail::IsVector<V>::value) {
     value.clear();
     std::size_t index = 0;
-    for (const detail::Child& child : detail::ChildrenInOrder(*tree)) {
+    const std::vector<PropertyTree::Entry> children = detail::ChildrenInOrder(*tree);
+    value.reserve(children.size());
+    for (const PropertyTree::Entry& child : children) {
       std::string name = "array[" + std::to_string(index++) + "]";
       typename V::value_type element{};
-      if (child.leaf != nullptr) ReadLeaf(element, child.leaf->Value(), detail::KindOf(*child.leaf), name);
-      else ReadTree(element, *child.tree, name);
+      if (!child.IsTree()) ReadLeaf(element, child.Text(), child.Kind(), name);
+      else ReadTree(element, child.Tree(), name);
       value.push_back(std::move(element));
     }
   } else if constexpr (detail::IsMap<V>::value) {
     value.clear();
-    for (const detail::Child& child : detail::ChildrenInOrder(*tree)) {
+    for (const PropertyTree::Entry& child : detail::ChildrenInOrder(*tree)) {
+      const PropertyTree::KeyText keyText = child.Key();
       typename V::key_type key{};
-      ReadLeaf(key, child.key, JsonObjectType::String, "key");
+      ReadLeaf(key, keyText.View(), JsonObjectType::String, "key");
       typename V::mapped_type element{};
-      if (child.leaf != nullptr) ReadLeaf(element, child.leaf->Value(), detail::KindOf(*child.leaf), "value");
-      else ReadTree(element, *child.tree, "value");
+      if (!child.IsTree()) ReadLeaf(element, child.Text(), child.Kind(), "value");
+      else ReadTree(element, child.Tree(), "value");
       if (!value.emplace(std::move(key), std::move(element)).second) {
-        throw ArgumentException("An item with the same key has already been added. Key: " + std::string(child.key));
+        throw ArgumentException("An item with the same key has already been added. Key: " + keyText.ToString());
       }
     }
   } else if constexpr (std::is_same_v<V, PropertyTreePtr>) {
