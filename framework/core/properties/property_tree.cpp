@@ -75,7 +75,7 @@ bool AsIndexKey(std::string_view key, std::uint32_t& index) {
 }
 
 void TreeText::Trim() {
-  if (bytes_.capacity() > bytes_.size() + bytes_.size() / 4 + 64) bytes_.shrink_to_fit();
+  if (bytes_.capacity() > 2 * bytes_.size() + 4096) bytes_.shrink_to_fit();
 }
 
 std::uint32_t TreeText::Reserve32(std::size_t more) {
@@ -115,14 +115,10 @@ std::uint32_t TreeText::AppendKey(std::string_view key) {
   const char* begin = bytes_.data();
   const bool aliased = !key.empty() && key.data() >= begin && key.data() < begin + bytes_.size();
   const std::size_t from = aliased ? static_cast<std::size_t>(key.data() - begin) : 0;
-  bytes_.insert(bytes_.end(), prefix, prefix + prefixSize);
-  if (aliased) {
-    const std::size_t at = bytes_.size();
-    bytes_.resize(at + key.size());
-    std::memcpy(bytes_.data() + at, bytes_.data() + from, key.size());
-  } else {
-    bytes_.insert(bytes_.end(), key.begin(), key.end());
-  }
+  bytes_.resize(offset + prefixSize + key.size());
+  std::memcpy(bytes_.data() + offset, prefix, prefixSize);
+  // A key already in this store is copied from where it is now, after growing.
+  if (!key.empty()) std::memcpy(bytes_.data() + offset + prefixSize, aliased ? bytes_.data() + from : key.data(), key.size());
   return offset;
 }
 

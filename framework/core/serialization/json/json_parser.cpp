@@ -109,11 +109,50 @@ using detail::TreeSlot;
 // One forward scan with one call per nested object or array. Each call gathers its entries in a
 // buffer of its depth and hands them to a tree of the final size at its closing bracket; text goes
 // into one store that every tree of the document shares.
+struct Level {
+  std::vector<TreeSlot> slots;
+  std::vector<std::uint64_t> keyHashes;  // one per slot: compared before the key texts
+  std::vector<PropertyTreePtr> trees;
+  std::vector<std::uint32_t> hash;  // slot position + 1, once the level has many entries
+  bool inIndexOrder = true;
+  void Clear() {
+    slots.clear();
+    keyHashes.clear();
+    trees.clear();
+    hash.clear();
+    inIndexOrder = true;
+  }
+};
+
+// The buffers of one read, kept per thread between reads: most documents are small, and growing
+// fresh buffers for each would cost more than the read itself.
+struct Scratch {
+  std::vector<std::unique_ptr<Level>> levels;
+  std::string key;
+  std::string value;
+  bool inUse = false;
+};
+
 class Reader {
  public:
   explicit Reader(std::string_view text) : text_(text), store_(std::make_shared<detail::TreeText>()) {
-    store_->Reserve(text.size());
+    // Keys and texts longer than a slot holds are about half of a typical document.
+    store_->Reserve(text.size() / 2 + 32);
+    thread_local Scratch shared;
+    if (!shared.inUse) {
+      scratch_ = &shared;
+    } else {
+      own_ = std::make_unique<Scratch>();
+      scratch_ = own_.get();
+    }
+    scratch_->inUse = true;
   }
+  ~Reader() {
+    for (auto& level : scratch_->levels) level->Clear();
+    scratch_->inUse = false;
+  }
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
 
   PropertyTreePtr Read(std::size_t start, std::size_t& end) {
     PropertyTreePtr tree = Parse(start, end, 0);
@@ -122,18 +161,6 @@ class Reader {
   }
 
  private:
-  struct Level {
-    std::vector<TreeSlot> slots;
-    std::vector<PropertyTreePtr> trees;
-    std::vector<std::uint32_t> hash;  // slot position + 1, once the level has many entries
-    bool inIndexOrder = true;
-    void Clear() {
-      slots.clear();
-      trees.clear();
-      hash.clear();
-      inIndexOrder = true;
-    }
-  };
 
   // The key being read: an element index, a text, or none.
   struct Key {
@@ -144,8 +171,9 @@ class Reader {
   };
 
   Level& LevelAt(int depth) {
-    while (levels_.size() <= static_cast<std::size_t>(depth)) levels_.push_back(std::make_unique<Level>());
-    Level& level = *levels_[static_cast<std::size_t>(depth)];
+    auto& levels = scratch_->levels;
+    while (levels.size() <= static_cast<std::size_t>(depth)) levels.push_back(std::make_unique<Level>());
+    Level& level = *levels[static_cast<std::size_t>(depth)];
     level.Clear();
     return level;
   }
@@ -191,14 +219,15 @@ class Reader {
         }
       }
       TreeSlot slot;
-      slot.key = StoreKey(key, at);
+      std::uint64_t keyHash = 0;
+      slot.key = StoreKey(key, at, keyHash);
       slot.SetForm(kind, kind == JsonObjectType::String, false);
       if (value.size() <= TreeSlot::kInlineCapacity) {
         slot.SetInline(value);
       } else {
         slot.SetStored(store_->Append(value), static_cast<std::uint32_t>(value.size()));
       }
-      AppendChecked(level, slot, at);
+      AppendChecked(level, slot, keyHash, at);
       clearKey();
       expectValue = false;
       valueStarted = valueQuoted = valueEnded = false;
@@ -247,7 +276,7 @@ class Reader {
           std::string_view content;
           std::size_t close = 0;
           // Text that ends inside the quotes gives what was read before them.
-          if (!ReadQuoted(i + 1, expectValue ? valueScratch_ : keyScratch_, content, close)) return Finish(level, isArray);
+          if (!ReadQuoted(i + 1, expectValue ? scratch_->value : scratch_->key, content, close)) return Finish(level, isArray);
           if (expectValue) {
             valueStarted = valueQuoted = valueEnded = true;
             value = content;
@@ -275,12 +304,13 @@ class Reader {
           }
           if (!key.Present() || !expectValue) FailNeither(i, c);
           TreeSlot slot;
-          slot.key = StoreKey(key, i);
+          std::uint64_t keyHash = 0;
+          slot.key = StoreKey(key, i, keyHash);
           std::size_t nestedEnd = 0;
           PropertyTreePtr nested = Parse(i + 1, nestedEnd, depth + 1);
           slot.flags = TreeSlot::kTree;
           slot.SetObject(static_cast<std::uint32_t>(level.trees.size()));
-          AppendChecked(level, slot, i);
+          AppendChecked(level, slot, keyHash, i);
           level.trees.push_back(std::move(nested));
           clearKey();
           expectValue = false;
@@ -307,24 +337,22 @@ class Reader {
   bool ReadQuoted(std::size_t from, std::string& scratch, std::string_view& content, std::size_t& close) {
     const std::size_t n = text_.size();
     const char* base = text_.data();
-    const void* quote = std::memchr(base + from, '"', n - from);
-    const std::size_t quoteAt = quote ? static_cast<std::size_t>(static_cast<const char*>(quote) - base) : n;
-    const void* slash = std::memchr(base + from, '\\', quoteAt - from);
-    if (slash == nullptr) {
-      if (quote == nullptr) return false;
-      content = text_.substr(from, quoteAt - from);
-      close = quoteAt;
+    std::size_t j = from;
+    while (j < n && base[j] != '"' && base[j] != '\\') ++j;
+    if (j >= n) return false;
+    if (base[j] == '"') {
+      content = text_.substr(from, j - from);
+      close = j;
       return true;
     }
-    std::size_t j = static_cast<std::size_t>(static_cast<const char*>(slash) - base);
     scratch.assign(base + from, j - from);
     while (true) {
       if (!DecodeEscape(j, scratch)) return false;
       const std::size_t run = ++j;
-      while (j < n && text_[j] != '"' && text_[j] != '\\') ++j;
+      while (j < n && base[j] != '"' && base[j] != '\\') ++j;
       scratch.append(base + run, j - run);
       if (j >= n) return false;
-      if (text_[j] == '"') {
+      if (base[j] == '"') {
         content = scratch;
         close = j;
         return true;
@@ -334,9 +362,10 @@ class Reader {
 
   // The key in its stored form: an index, or text as the writer will write it (malformed UTF-8
   // becomes the replacement character, so keys are compared the way they will read back).
-  std::uint32_t StoreKey(const Key& key, std::size_t at) {
+  std::uint32_t StoreKey(const Key& key, std::size_t at, std::uint64_t& hash) {
     if (key.kind == Key::Kind::Index) {
       if (key.index > TreeSlot::kMaxIndex) Fail(at, "JSON error at '{0}' '{1}': The array has more elements than the reader allows.");
+      hash = HashIndex(static_cast<std::uint32_t>(key.index));
       return TreeSlot::IndexKey(static_cast<std::uint32_t>(key.index));
     }
     std::string_view text = key.text;
@@ -346,7 +375,11 @@ class Reader {
       text = repaired;
     }
     std::uint32_t index = 0;
-    if (detail::AsIndexKey(text, index)) return TreeSlot::IndexKey(index);
+    if (detail::AsIndexKey(text, index)) {
+      hash = HashIndex(index);
+      return TreeSlot::IndexKey(index);
+    }
+    hash = HashText(text);
     return store_->AppendKey(text);
   }
 
@@ -355,10 +388,10 @@ class Reader {
     return std::string(store_->Key(word));
   }
 
-  static std::uint64_t HashKey(std::uint32_t word, const detail::TreeText& store) {
-    if (word & TreeSlot::kIndexBit) return (word + 0x9e3779b97f4a7c15ull) * 0xbf58476d1ce4e5b9ull;
+  static std::uint64_t HashIndex(std::uint32_t index) { return (index + 0x9e3779b97f4a7c15ull) * 0xbf58476d1ce4e5b9ull; }
+  static std::uint64_t HashText(std::string_view text) {
     std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (char c : store.Key(word)) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
     return hash;
   }
 
@@ -369,7 +402,7 @@ class Reader {
 
   void HashInsert(Level& level, std::size_t position) {
     const std::size_t mask = level.hash.size() - 1;
-    std::size_t cell = HashKey(level.slots[position].key, *store_) & mask;
+    std::size_t cell = level.keyHashes[position] & mask;
     while (level.hash[cell] != 0) cell = (cell + 1) & mask;
     level.hash[cell] = static_cast<std::uint32_t>(position + 1);
   }
@@ -383,7 +416,7 @@ class Reader {
 
   // Adds the entry unless its key is taken. Ascending element indexes are unique by themselves; any
   // other key is compared with the entries so far, through a hash table once there are many.
-  void AppendChecked(Level& level, const TreeSlot& slot, std::size_t at) {
+  void AppendChecked(Level& level, const TreeSlot& slot, std::uint64_t keyHash, std::size_t at) {
     static constexpr std::size_t kLinearLimit = 16;
     const bool ascends = level.inIndexOrder && slot.KeyIsIndex() &&
                          (level.slots.empty() || level.slots.back().KeyIndex() < slot.KeyIndex());
@@ -391,8 +424,8 @@ class Reader {
       level.inIndexOrder = false;
       bool taken = false;
       if (level.hash.empty() && level.slots.size() < kLinearLimit) {
-        for (const TreeSlot& other : level.slots) {
-          if (SameKey(other.key, slot.key)) {
+        for (std::size_t i = 0; i < level.slots.size(); ++i) {
+          if (level.keyHashes[i] == keyHash && SameKey(level.slots[i].key, slot.key)) {
             taken = true;
             break;
           }
@@ -400,8 +433,9 @@ class Reader {
       } else {
         if (level.hash.empty()) Rehash(level);
         const std::size_t mask = level.hash.size() - 1;
-        for (std::size_t cell = HashKey(slot.key, *store_) & mask; level.hash[cell] != 0; cell = (cell + 1) & mask) {
-          if (SameKey(level.slots[level.hash[cell] - 1].key, slot.key)) {
+        for (std::size_t cell = keyHash & mask; level.hash[cell] != 0; cell = (cell + 1) & mask) {
+          const std::size_t other = level.hash[cell] - 1;
+          if (level.keyHashes[other] == keyHash && SameKey(level.slots[other].key, slot.key)) {
             taken = true;
             break;
           }
@@ -410,6 +444,7 @@ class Reader {
       if (taken) Fail(at, "JSON error at '{0}' '{1}': The key '" + KeyText(slot.key) + "' appears more than once in one object.");
     }
     level.slots.push_back(slot);
+    level.keyHashes.push_back(keyHash);
     if (!level.hash.empty()) {
       if (level.slots.size() * 2 > level.hash.size()) Rehash(level);
       else HashInsert(level, level.slots.size() - 1);
@@ -504,9 +539,8 @@ class Reader {
 
   std::string_view text_;
   std::shared_ptr<detail::TreeText> store_;
-  std::vector<std::unique_ptr<Level>> levels_;
-  std::string keyScratch_;
-  std::string valueScratch_;
+  Scratch* scratch_ = nullptr;
+  std::unique_ptr<Scratch> own_;
 };
 
 void WriteEntryLeaf(const PropertyTree::Entry& entry, std::string& out) {
