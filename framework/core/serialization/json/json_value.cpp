@@ -179,7 +179,38 @@ const std::string* EnumName(const TypeInfo* type, std::int64_t value) {
   return nullptr;
 }
 
+bool ParseCharacter(std::string_view text, char32_t limit, char32_t& value) {
+  std::size_t at = 0;
+  if (!text.empty()) {
+    auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length != 0 && length == text.size()) {
+      char32_t code = length == 1 ? lead : lead & (0xFF >> (length + 1));
+      bool valid = true;
+      for (at = 1; at < length; ++at) {
+        auto next = static_cast<unsigned char>(text[at]);
+        valid = valid && (next & 0xC0) == 0x80;
+        code = (code << 6) | (next & 0x3F);
+      }
+      if (valid && code <= limit && !(code >= 0xD800 && code <= 0xDFFF)) {
+        value = code;
+        return true;
+      }
+    }
+  }
+  unsigned long long number = 0;
+  if (!ParseUnsigned(text, number) || number > limit) return false;
+  value = static_cast<char32_t>(number);
+  return true;
+}
+
 void WriteRecord(const TypeInfo& type, const void* record, std::string& out, bool withTypeName) {
+  if (type.CustomWrite()) {
+    PropertyTreePtr tree = type.CustomWrite()(record);
+    if (tree) JsonParser::WriteTree(*tree, out);
+    else out += "null";
+    return;
+  }
   out += '{';
   bool first = true;
   if (withTypeName) {
@@ -202,6 +233,11 @@ void WriteRecord(const TypeInfo& type, const void* record, std::string& out, boo
 }
 
 void ReadRecord(const TypeInfo& type, void* record, const PropertyTree& tree) {
+  if (type.CustomRead()) {
+    type.CustomRead()(record, tree);
+    if (type.AfterRead()) type.AfterRead()(record);
+    return;
+  }
   const std::size_t count = tree.EntryCount();
   for (std::size_t i = 0; i < count; ++i) {
     const PropertyTree::Entry entry = tree.EntryAt(i);
