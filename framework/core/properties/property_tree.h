@@ -31,6 +31,8 @@ class TreeAssembler;
 // Leaves are kept as text until their property object is asked for (GetProperty, the views below);
 // from then on that object is the leaf, and every later request gives the same object. Readers
 // that only need the text (the JSON writer, the record reader) go through Entry and make nothing.
+// Making an object changes the tree even through a const lookup, so one tree is never read from two
+// threads at once (trees belong to one thread, as their events do).
 class PropertyTree {
  public:
   static constexpr char kSeparator = '/';
