@@ -148,7 +148,14 @@ class Reader {
     scratch_->inUse = true;
   }
   ~Reader() {
-    for (auto& level : scratch_->levels) level->Clear();
+    // Buffers grown by one large document are not kept for the rest of the thread's life.
+    static constexpr std::size_t kKeptEntries = 4096;
+    for (auto& level : scratch_->levels) {
+      if (level->slots.capacity() > kKeptEntries || level->trees.capacity() > kKeptEntries) *level = Level{};
+      else level->Clear();
+    }
+    if (scratch_->value.capacity() > 16 * kKeptEntries) scratch_->value = std::string();
+    if (scratch_->key.capacity() > kKeptEntries) scratch_->key = std::string();
     scratch_->inUse = false;
   }
   Reader(const Reader&) = delete;

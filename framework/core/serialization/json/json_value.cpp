@@ -42,6 +42,11 @@ bool SplitSign(std::string_view& text, bool& negative) {
 // The invariant real syntax: sign, digits with "," group separators, "." fraction, exponent.
 template <typename F>
 bool ParseReal(std::string_view text, F& value) {
+  // A plain JSON number needs none of the clean-up below.
+  if (JsonFieldUtility::IsValidJsonNumber(text)) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (ec == std::errc() && ptr == text.data() + text.size()) return true;
+  }
   text = TrimSpace(text);
   if (text == "NaN") {
     value = std::numeric_limits<F>::quiet_NaN();
