@@ -2,6 +2,8 @@
 
 #include "framework/core/config/config_node.h"
 #include "framework/core/config/framework_config_nodes.h"
+#include "framework/core/config/i_versioned_config_node.h"
+#include "framework/core/serialization/json/i_custom_json_serialization.h"
 #include "framework/core/reflection/type_builder.h"
 
 namespace Velmora {
@@ -10,6 +12,8 @@ void RegisterCoreModule(TypeRegistry& registry) {
   registry.Add<ConfigNode>("Velmora.Configuration.ConfigNode").Abstract();
   registry.Add<SerializedConfigNode>("Velmora.Configuration.SerializedConfigNode").Abstract().Base<ConfigNode>();
   registry.Add<JsonConfigNode>("Velmora.Configuration.JsonConfigNode").Abstract().Base<ConfigNode>();
+  registry.Add<IVersionedConfigNode>("Velmora.Configuration.IVersionedConfigNode").Interface();
+  registry.Add<Serialization::Json::ICustomJsonSerialization>("Velmora.Serialization.Json.ICustomJsonSerialization").Interface();
 
   registry.Add<ServicesConfig>("Velmora.Initialization.ServicesConfig")
       .Field("assetsServiceType", &ServicesConfig::assetsServiceType)

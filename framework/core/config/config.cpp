@@ -37,11 +37,7 @@ std::string JsonConfigNode::Key() const {
   return type ? std::string(type->Name()) : std::string();
 }
 
-Config::Config(const PropertyTree& tree) {
-  SetProperties(tree.Properties());
-  SetPropertyTrees(tree.PropertyTrees());
-  SetSequentialLayout(tree.HasSequentialLayout());
-}
+Config::Config(const PropertyTree& tree) { ShareEntriesOf(tree); }
 
 std::shared_ptr<void> Config::GetNode(std::string_view key, const TypeInfo& type) {
   PropertyTreePtr tree = GetPropertyTree(key);

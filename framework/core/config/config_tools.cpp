@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/app_paths.h"
 #include "engine/core/md5.h"
@@ -13,6 +14,7 @@
 #include "framework/core/core.h"
 #include "framework/core/log/log.h"
 #include "framework/core/serialization/json/json.h"
+#include "framework/core/serialization/json/json_property.h"
 
 namespace Velmora {
 
@@ -109,24 +111,6 @@ bool SavePatch(const PropertyTree& counterPatch, std::string_view patchText, con
 
 bool IsNull(const TextProperty& property) { return property.Value() == PropertyTree::kNullValue; }
 
-// Lays `patch` over `base` with "null" kept as a value, so the result is one patch that does what
-// applying `base` and then `patch` would do, removals included.
-void Overlay(PropertyTree& base, const PropertyTree& patch) {
-  for (const auto& [key, tree] : patch.PropertyTrees()) {
-    if (PropertyTreePtr mine = base.GetPropertyTree(key); mine && base.PropertyTrees().Contains(key)) {
-      Overlay(*mine, *tree);
-      continue;
-    }
-    base.RemoveProperty(key);
-    base.AddPropertyTree(key, tree->DeepCopy());
-  }
-  for (const auto& [key, property] : patch.Properties()) {
-    base.RemovePropertyTree(key);
-    base.RemoveProperty(key);
-    base.AddProperty(key, CopyProperty(*property));
-  }
-}
-
 PropertyTreePtr OwnTree(const PropertyTree* tree, const std::string& key) {
   if (tree == nullptr) return nullptr;
   const PropertyTreePtr* own = tree->PropertyTrees().Find(key);
@@ -137,6 +121,98 @@ PropertyPtr OwnProperty(const PropertyTree* tree, const std::string& key) {
   if (tree == nullptr) return nullptr;
   const PropertyPtr* own = tree->Properties().Find(key);
   return own ? *own : nullptr;
+}
+
+// Puts back what a counter-patch recorded, whatever the key holds now: a recorded value replaces a
+// sub-tree a patch made there, a recorded sub-tree comes back where a patch removed it, and "null"
+// removes what a patch added.
+void Revert(PropertyTree& tree, const PropertyTree& counter) {
+  for (const auto& [key, recorded] : counter.PropertyTrees()) {
+    if (PropertyTreePtr mine = OwnTree(&tree, key)) {
+      Revert(*mine, *recorded);
+      continue;
+    }
+    tree.RemoveProperty(key);
+    auto restored = std::make_shared<PropertyTree>();
+    restored->SetSequentialLayout(recorded->HasSequentialLayout());
+    restored->Update(*recorded);
+    tree.AddPropertyTree(key, std::move(restored));
+  }
+  for (const auto& [key, recorded] : counter.Properties()) {
+    PropertyPtr mine = OwnProperty(&tree, key);
+    if (mine && !IsNull(*recorded)) {
+      // In place, so the key keeps its position.
+      auto* json = dynamic_cast<Serialization::Json::JsonProperty*>(mine.get());
+      auto* recordedJson = dynamic_cast<const Serialization::Json::JsonProperty*>(recorded.get());
+      if (json != nullptr && recordedJson != nullptr) {
+        json->SetObjectType(recordedJson->ObjectType());
+        json->SetEnquoteValue(recordedJson->EnquoteValue());
+      }
+      mine->Update(recorded->Value());
+      continue;
+    }
+    tree.RemovePropertyTree(key);
+    tree.RemoveProperty(key);
+    if (!IsNull(*recorded)) tree.AddProperty(key, CopyProperty(*recorded));
+  }
+}
+
+bool SameLeaf(const PropertyTree::Entry& a, const PropertyTree::Entry& b) {
+  return a.Text() == b.Text() && a.Kind() == b.Kind() && a.EnquoteValue() == b.EnquoteValue() && a.IsJson() == b.IsJson();
+}
+
+PropertyPtr LeafCopy(const PropertyTree::Entry& entry) {
+  if (!entry.IsJson()) return std::make_shared<TextProperty>(std::string(entry.Text()));
+  auto copy = std::make_shared<Serialization::Json::JsonProperty>(std::string(entry.Text()), entry.Kind());
+  copy->SetEnquoteValue(entry.EnquoteValue());
+  return copy;
+}
+
+// A sub-tree of the running configuration that must go before a value can take its key.
+struct Replaced {
+  PropertyTree* parent;
+  std::string key;
+};
+
+// The patch that turns `from` into `to`: "null" for what `to` lacks, the changed values, and the
+// new entries. Where a value takes the place of a sub-tree, the sub-tree is listed in `replaced`,
+// since a merge keeps a sub-tree under any value but "null".
+PropertyTreePtr Difference(PropertyTree& from, const PropertyTree& to, std::vector<Replaced>& replaced) {
+  auto patch = std::make_shared<PropertyTree>();
+  patch->SetSequentialLayout(to.HasSequentialLayout());
+  for (std::size_t i = 0; i < from.EntryCount(); ++i) {
+    const PropertyTree::KeyText key = from.EntryAt(i).Key();
+    if (!to.FindEntry(key)) {
+      patch->AddProperty(key.ToString(), std::make_shared<Serialization::Json::JsonProperty>(
+                                             std::string(PropertyTree::kNullValue), Serialization::Json::JsonObjectType::Null));
+    }
+  }
+  for (std::size_t i = 0; i < to.EntryCount(); ++i) {
+    const PropertyTree::Entry wanted = to.EntryAt(i);
+    const std::string key = wanted.Key().ToString();
+    const std::optional<PropertyTree::Entry> present = from.FindEntry(key);
+    if (wanted.IsTree()) {
+      if (present && present->IsTree()) {
+        PropertyTreePtr inner = Difference(*present->Tree(), *wanted.Tree(), replaced);
+        if (inner->EntryCount() > 0) patch->AddPropertyTree(key, std::move(inner));
+      } else {
+        patch->AddPropertyTree(key, wanted.Tree()->DeepCopy());
+      }
+      continue;
+    }
+    if (present && !present->IsTree() && SameLeaf(*present, wanted)) continue;
+    if (present && present->IsTree()) replaced.push_back({&from, key});
+    patch->AddProperty(key, LeafCopy(wanted));
+  }
+  return patch;
+}
+
+// A patch text must end where its outermost object or array closes: a text cut short in transfer
+// still reads (the reader is lenient) and would quietly undo the patch in force.
+std::optional<std::string> CutShort(std::string_view text, std::size_t end) {
+  if (text.find_first_not_of(" \t\n\r\f\v") == std::string_view::npos) return std::nullopt;
+  if (end < text.size() && (text[end] == '}' || text[end] == ']')) return std::nullopt;
+  return "The patch text ends before its closing bracket or quote (" + std::to_string(text.size()) + " characters).";
 }
 
 }  // namespace
@@ -218,7 +294,12 @@ void ConfigTools::ApplyPatch(Config& target, std::string_view patchText, bool pe
   }
   PropertyTreePtr patch;
   try {
-    patch = Json::GetPropertyTreeFromJson(patchText);
+    std::size_t end = 0;
+    patch = Serialization::Json::JsonParser::ParseJsonToPropertyTree(patchText, 0, end);
+    if (auto problem = CutShort(patchText, end)) {
+      Log::Error(std::string(kInvalidPatch) + *problem);
+      return;
+    }
   } catch (const std::exception& error) {
     Log::Error(std::string(kInvalidPatch) + error.what());
     return;
@@ -242,9 +323,21 @@ void ConfigTools::ApplyPatch(Config& target, std::string_view patchText, bool pe
       PropertyTreePtr counter = ThreeWayMerge(*patch, oldCounter.get(), &target);
       if (!SavePatch(*counter, patchText, id)) Log::Error(kSaveFailed);
     }
-    // Keys of the old patch that the new one leaves out go back to their values before any patch.
-    Overlay(*oldCounter, *patch);
-    target.Update(*oldCounter);
+    // What a restart will load: the configuration before any patch, with the new patch merged. It
+    // reaches the running configuration as one merge, so listeners see only what really changed;
+    // keys of the old patch that the new one leaves out go back to their values before any patch.
+    PropertyTreePtr wanted = target.DeepCopy();
+    Revert(*wanted, *oldCounter);
+    wanted->Update(*patch);
+    std::vector<Replaced> replaced;
+    PropertyTreePtr change = Difference(target, *wanted, replaced);
+    for (const Replaced& entry : replaced) {
+      const bool disabled = entry.parent->EventsDisabled();
+      entry.parent->SetEventsDisabled(true);
+      entry.parent->RemovePropertyTree(entry.key);
+      entry.parent->SetEventsDisabled(disabled);
+    }
+    target.Update(*change);
     return;
   }
 
@@ -259,16 +352,17 @@ PropertyTreePtr ConfigTools::ThreeWayMerge(const PropertyTree& patch, const Prop
   auto counter = std::make_shared<PropertyTree>();
   counter->SetSequentialLayout(patch.HasSequentialLayout());
   for (const auto& [key, tree] : patch.PropertyTrees()) {
-    // A previous counter-patch that holds "null" here says the sub-tree did not exist before any
-    // patch, even though the configuration holds it now.
-    if (PropertyPtr recorded = OwnProperty(first, key); recorded && IsNull(*recorded)) {
+    // A value recorded here (by a previous counter-patch, or the configuration's own value that the
+    // sub-tree is about to replace) is what the key held before any patch, "null" for nothing.
+    if (PropertyPtr recorded = OwnProperty(first, key)) {
       counter->AddProperty(key, CopyProperty(*recorded));
       continue;
     }
     PropertyTreePtr firstTree = OwnTree(first, key);
     PropertyTreePtr secondTree = OwnTree(second, key);
     if (!firstTree && !secondTree) {
-      counter->AddProperty(key, std::string(PropertyTree::kNullValue));
+      if (PropertyPtr current = OwnProperty(second, key)) counter->AddProperty(key, CopyProperty(*current));
+      else counter->AddProperty(key, std::string(PropertyTree::kNullValue));
       continue;
     }
     counter->AddPropertyTree(key, ThreeWayMerge(*tree, firstTree.get(), secondTree.get()));
@@ -276,9 +370,20 @@ PropertyTreePtr ConfigTools::ThreeWayMerge(const PropertyTree& patch, const Prop
   for (const auto& [key, property] : patch.Properties()) {
     if (PropertyPtr recorded = OwnProperty(first, key)) {
       counter->AddProperty(key, CopyProperty(*recorded));
-    } else if (OwnTree(second, key) && !IsNull(*property)) {
-      // The merge refuses a value over a sub-tree, so there is nothing to undo.
       continue;
+    }
+    PropertyTreePtr firstTree = OwnTree(first, key);
+    PropertyTreePtr secondTree = OwnTree(second, key);
+    if (firstTree || secondTree) {
+      // The merge refuses a value over a sub-tree, so only "null", which removes it, has anything
+      // to undo: the whole sub-tree as it was before any patch.
+      if (!IsNull(*property)) continue;
+      auto before = secondTree ? secondTree->DeepCopy() : std::make_shared<PropertyTree>();
+      if (firstTree) {
+        if (!secondTree) before->SetSequentialLayout(firstTree->HasSequentialLayout());
+        Revert(*before, *firstTree);
+      }
+      counter->AddPropertyTree(key, std::move(before));
     } else if (PropertyPtr current = OwnProperty(second, key)) {
       counter->AddProperty(key, CopyProperty(*current));
     } else {

@@ -4,6 +4,7 @@
 #include "engine/scene/scene_functions.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/standalone_input_module.h"
+#include "engine/scene/world.h"
 #include "framework/core/core.h"
 #include "framework/core/input/input_config_node.h"
 #include "framework/core/log/i_logger_configurator_service.h"
@@ -30,6 +31,11 @@ void InputService::OnInitialize() {
   module.inputActionsPerSecond = node->inputActionsPerSecond;
   module.repeatDelay = node->repeatDelay;
   eventSystem_ = &object;
+}
+
+InputService::~InputService() {
+  Engine::SceneObject* object = eventSystem_.Get();
+  if (object != nullptr && Engine::World::TryCurrent() != nullptr && !object->IsDestroyQueued()) Engine::Destroy(*object);
 }
 
 void InputService::OnDeinitialize() {

@@ -14,6 +14,12 @@ class InputService final : public CoreService, public IInputService {
   static constexpr const char* kTypeName = "Velmora.Input.InputService";
   static constexpr const char* kObjectName = "Event System";
 
+  InputService() = default;
+  // A service dropped without being deinitialised (a start tried again) takes its object along.
+  ~InputService() override;
+  InputService(const InputService&) = delete;
+  InputService& operator=(const InputService&) = delete;
+
   Engine::SceneObject* EventSystemObject() const { return eventSystem_.Get(); }
 
  protected:

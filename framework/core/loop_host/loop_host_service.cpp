@@ -25,7 +25,19 @@ ForwardedEvent<> LoopHostService::ApplicationQuit() { return Forward(&LoopHostCo
 ForwardedEvent<> LoopHostService::Disable() { return Forward(&LoopHostComponent::DisableEvent); }
 
 LoopHostService::~LoopHostService() {
-  if (auto* host = behaviour_.Get()) host->StopAllRoutines();
+  auto* host = behaviour_.Get();
+  if (host == nullptr) return;
+  host->StopAllRoutines();
+  // Never deinitialised: a start that failed and is being tried again drops this service. Its
+  // object goes with it, or the next attempt would add a second host draining the queue, and
+  // handlers of the failed attempt's services would still be called.
+  host->UpdateEvent.Clear();
+  host->LateUpdateEvent.Clear();
+  host->ApplicationPauseEvent.Clear();
+  host->ApplicationFocusEvent.Clear();
+  host->ApplicationQuitEvent.Clear();
+  host->DisableEvent.Clear();
+  if (::Engine::World::TryCurrent() != nullptr && !host->GameObject().IsDestroyQueued()) ::Engine::Destroy(host->GameObject());
 }
 
 void LoopHostService::OnInitialize() {

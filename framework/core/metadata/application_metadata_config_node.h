@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "framework/core/config/config_node.h"
+#include "framework/core/config/i_versioned_config_node.h"
 #include "framework/core/metadata/localized_privacy_policy_urls.h"
 
 namespace Velmora::Metadata::Configuration {
 
 // The application's store and legal addresses, read from "core_applicationMetadata".
-class ApplicationMetadataConfigNode : public ConfigNode {
+class ApplicationMetadataConfigNode : public ConfigNode, public IVersionedConfigNode {
  public:
   static constexpr std::string_view kKey = "core_applicationMetadata";
   static constexpr std::string_view kAttributionReportEndpoint = "https://attribution.velmora.example/v2/report";
@@ -22,7 +23,7 @@ class ApplicationMetadataConfigNode : public ConfigNode {
 
   // Moves a node that still names the former attribution endpoint to the current one. Returns
   // whether it changed anything.
-  bool UpgradeVersion();
+  bool UpgradeVersion() override;
 
   std::int32_t companyIndex = 0;  // for editor tooling only
   std::string termsOfServiceUrl;

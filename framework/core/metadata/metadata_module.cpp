@@ -21,6 +21,7 @@ void RegisterMetadataModule(TypeRegistry& registry) {
 
   registry.Add<ApplicationMetadataConfigNode>("Velmora.Metadata.Configuration.ApplicationMetadataConfigNode")
       .Base<ConfigNode>()
+      .Base<IVersionedConfigNode>()
       .Field("companyIndex", &ApplicationMetadataConfigNode::companyIndex)
       .Field("termsOfServiceUrl", &ApplicationMetadataConfigNode::termsOfServiceUrl)
       .Field("privacyPolicyUrl", &ApplicationMetadataConfigNode::privacyPolicyUrl)

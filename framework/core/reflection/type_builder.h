@@ -1,10 +1,16 @@
 #pragma once
 
+#include <any>
+#include <memory>
 #include <string>
 #include <type_traits>
+#include <typeindex>
 #include <utility>
+#include <vector>
 
 #include "framework/core/reflection/type_registry.h"
+#include "framework/core/serialization/json/i_custom_json_serialization.h"
+#include "framework/core/serialization/json/json_field_marks.h"
 #include "framework/core/serialization/json/json_value.h"
 
 namespace Velmora {
@@ -20,6 +26,10 @@ class TypeBuilder {
       info->create_ = [] { return std::shared_ptr<void>(std::make_shared<T>()); };
     }
     info->isAbstract_ = std::is_abstract_v<T>;
+    if constexpr (std::is_base_of_v<Serialization::Json::ICustomJsonSerialization, T>) {
+      info->customWrite_ = [](const void* object) { return static_cast<const T*>(object)->Serialize(); };
+      info->customRead_ = [](void* object, const PropertyTree& tree) { static_cast<T*>(object)->Deserialize(tree); };
+    }
     type_ = registry.Insert(std::move(info), rejected_);
   }
   TypeBuilder(const TypeBuilder&) = delete;
@@ -110,11 +120,35 @@ class TypeBuilder {
     field.readTree = [member, name](void* record, const std::shared_ptr<PropertyTree>& tree) {
       Json::ReadTree(static_cast<T*>(record)->*member, tree, name);
     };
-    field.reset = [member](void* record) { static_cast<T*>(record)->*member = M{}; };
+    field.reset = [member](void* record) { Json::detail::Reset(static_cast<T*>(record)->*member); };
     field.copy = [member](void* target, const void* source) {
-      static_cast<T*>(target)->*member = static_cast<const T*>(source)->*member;
+      Json::detail::Assign(static_cast<T*>(target)->*member, static_cast<const T*>(source)->*member);
     };
     type_->ownFields_.push_back(std::move(field));
+    return *this;
+  }
+
+  // The same with marks: .Field("price", &Offer::price, SerializeToJsonAs{"p"}, SerializeToJsonAsString{}).
+  template <typename M, typename C = T, typename Mark, typename... Marks>
+    requires std::is_class_v<C> && (!std::is_same_v<std::decay_t<Mark>, FieldOptions>)
+  TypeBuilder& Field(std::string name, M C::*member, Mark mark, Marks... marks) {
+    FieldOptions options;
+    Apply(options, mark);
+    (Apply(options, marks), ...);
+    return Field(std::move(name), member, std::move(options));
+  }
+
+  // A constructor with arguments, for ReflectionUtility::CreateInstance with an argument list.
+  template <typename... Args>
+  TypeBuilder& Constructor() {
+    static_assert(!std::is_abstract_v<T>, "an abstract type has no constructor to register");
+    static_assert(std::is_constructible_v<T, std::decay_t<Args>...>, "T has no such constructor");
+    ConstructorInfo constructor;
+    constructor.parameters = {std::type_index(typeid(std::decay_t<Args>))...};
+    constructor.create = [](std::vector<std::any>& arguments) -> std::shared_ptr<void> {
+      return Construct<std::decay_t<Args>...>(arguments, std::index_sequence_for<Args...>{});
+    };
+    type_->constructors_.push_back(std::move(constructor));
     return *this;
   }
 
@@ -134,6 +168,15 @@ class TypeBuilder {
   }
 
  private:
+  static void Apply(FieldOptions& options, const Serialization::Json::SerializeToJsonAs& mark) { options.alias = mark.Alias; }
+  static void Apply(FieldOptions& options, Serialization::Json::SerializeToJsonAsString) { options.asString = true; }
+  static void Apply(FieldOptions& options, Serialization::Json::EncodeInstanceTypeToJson) { options.encodeInstanceType = true; }
+
+  template <typename... Args, std::size_t... I>
+  static std::shared_ptr<void> Construct(std::vector<std::any>& arguments, std::index_sequence<I...>) {
+    return std::make_shared<T>(std::any_cast<Args>(std::move(arguments[I]))...);
+  }
+
   TypeRegistry& registry_;
   std::unique_ptr<TypeInfo> rejected_;
   TypeInfo* type_;

@@ -36,6 +36,12 @@ struct FieldInfo {
   const std::string& JsonKey() const { return options.alias.empty() ? name : options.alias; }
 };
 
+// A constructor registered with its parameter types (decayed); `create` moves its arguments out.
+struct ConstructorInfo {
+  std::vector<std::type_index> parameters;
+  std::function<std::shared_ptr<void>(std::vector<std::any>& arguments)> create;
+};
+
 struct EnumEntry {
   std::string name;
   std::int64_t value;
@@ -68,13 +74,24 @@ class TypeInfo {
   const std::function<void(void*)>& AfterRead() const { return afterRead_; }
 
   bool IsAssignableTo(const TypeInfo& other) const;
+  // The same by C++ type, for a base that may be registered elsewhere or not at all.
+  bool IsAssignableTo(std::type_index other) const;
   // The address of the `target` part of an object of this type; null when not assignable.
   void* CastTo(const TypeInfo& target, void* object) const;
   const void* CastTo(const TypeInfo& target, const void* object) const {
     return CastTo(target, const_cast<void*>(object));
   }
+  void* CastTo(std::type_index target, void* object) const;
   // A new default object of exactly this type; empty for abstract types.
   std::shared_ptr<void> Create() const { return create_ ? create_() : nullptr; }
+  // A new object from the first registered constructor whose parameter types are exactly the
+  // arguments' (no arguments: the default constructor); empty when none matches.
+  std::shared_ptr<void> Create(std::vector<std::any>& arguments) const;
+  const std::vector<ConstructorInfo>& Constructors() const { return constructors_; }
+
+  // Set for a type that converts itself to and from a tree (ICustomJsonSerialization).
+  const std::function<std::shared_ptr<PropertyTree>(const void*)>& CustomWrite() const { return customWrite_; }
+  const std::function<void(void*, const PropertyTree&)>& CustomRead() const { return customRead_; }
 
   // A declaration attached to this type itself (bases are not consulted).
   template <typename A>
@@ -105,6 +122,9 @@ class TypeInfo {
   bool asString_ = false;
   std::vector<BaseLink> bases_;
   std::function<std::shared_ptr<void>()> create_;
+  std::vector<ConstructorInfo> constructors_;
+  std::function<std::shared_ptr<PropertyTree>(const void*)> customWrite_;
+  std::function<void(void*, const PropertyTree&)> customRead_;
   std::vector<FieldInfo> ownFields_;
   std::vector<FieldInfo> fields_;
   std::vector<EnumEntry> enumValues_;

@@ -48,6 +48,31 @@ void* TypeInfo::CastTo(const TypeInfo& target, void* object) const {
   return nullptr;
 }
 
+bool TypeInfo::IsAssignableTo(std::type_index other) const {
+  if (other == type_) return true;
+  return std::any_of(bases_.begin(), bases_.end(), [&](const BaseLink& link) { return link.base->IsAssignableTo(other); });
+}
+
+void* TypeInfo::CastTo(std::type_index target, void* object) const {
+  if (target == type_) return object;
+  if (object == nullptr) return nullptr;
+  for (const BaseLink& link : bases_) {
+    if (void* found = link.base->CastTo(target, link.upcast(object))) return found;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<void> TypeInfo::Create(std::vector<std::any>& arguments) const {
+  if (arguments.empty() && create_) return create_();
+  for (const ConstructorInfo& constructor : constructors_) {
+    if (constructor.parameters.size() != arguments.size()) continue;
+    bool matches = true;
+    for (std::size_t i = 0; i < arguments.size() && matches; ++i) matches = constructor.parameters[i] == arguments[i].type();
+    if (matches) return constructor.create(arguments);
+  }
+  return nullptr;
+}
+
 TypeRegistry& TypeRegistry::Global() {
   static TypeRegistry registry;
   return registry;

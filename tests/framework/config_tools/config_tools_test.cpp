@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/app_paths.h"
 #include "engine/core/md5.h"
@@ -228,6 +231,97 @@ TEST_F(ConfigToolsTest, BadPatchTextChangesNothing) {
     EXPECT_EQ(Value(*config, "x"), "0");
     EXPECT_FALSE(fs::exists(File(ConfigTools::kLastPatchFile)));
   }
+}
+
+// A chain of permanent patches, each starting from the shipped text below, and what the running
+// configuration and a restart must both read afterwards.
+struct KindChangeCase {
+  const char* name;
+  std::vector<const char*> patches;
+  const char* expected;  // the running configuration; the order of keys does not matter
+  friend void PrintTo(const KindChangeCase& c, std::ostream* out) { *out << c.name; }
+};
+
+nlohmann::json Written(const PropertyTree& tree) { return nlohmann::json::parse(Json::GetJsonFromPropertyTree(tree)); }
+
+class PatchKindChangeTest : public ConfigToolsTest, public ::testing::WithParamInterface<KindChangeCase> {
+ protected:
+  static constexpr const char* kKinds = R"({"leaf": "1", "tree": {"a": "1", "b": "2"}, "other": "o"})";
+};
+
+TEST_P(PatchKindChangeTest, TheRunningConfigurationAndARestartAgree) {
+  auto config = ConfigTools::LoadConfig(kKinds);
+  for (const char* patch : GetParam().patches) ConfigTools::ApplyPatch(*config, patch, true);
+  const nlohmann::json expected = nlohmann::json::parse(GetParam().expected);
+  EXPECT_EQ(Written(*config), expected);
+  EXPECT_EQ(Written(*ConfigTools::LoadConfig(kKinds)), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PatchKindChangeTest,
+    ::testing::Values(
+        KindChangeCase{"LeafMadeATreeComesBack", {R"({"leaf": {"x": "2"}})", R"({"other": "p"})"},
+                       R"({"leaf":"1","other":"p","tree":{"a":"1","b":"2"}})"},
+        KindChangeCase{"RemovedTreeComesBack", {R"({"tree": null})", R"({"other": "p"})"},
+                       R"({"leaf":"1","other":"p","tree":{"a":"1","b":"2"}})"},
+        KindChangeCase{"ALeafMadeATreeTwiceKeepsOnlyTheLatestTree", {R"({"leaf": {"x": "2"}})", R"({"leaf": {"y": "3"}})"},
+                       R"({"leaf":{"y":"3"},"other":"o","tree":{"a":"1","b":"2"}})"},
+        KindChangeCase{"ANewTreeChangedAgainKeepsOnlyTheLatestTree", {R"({"fresh": {"x": "2"}})", R"({"fresh": {"y": "3"}})"},
+                       R"({"leaf":"1","other":"o","tree":{"a":"1","b":"2"},"fresh":{"y":"3"}})"},
+        KindChangeCase{"AValueOverALeafMadeATree", {R"({"leaf": {"x": "2"}})", R"({"leaf": "5"})"},
+                       R"({"leaf":"5","other":"o","tree":{"a":"1","b":"2"}})"},
+        KindChangeCase{"AValueOverANewTree", {R"({"fresh": {"x": "2"}})", R"({"fresh": "5"})"},
+                       R"({"leaf":"1","other":"o","fresh":"5","tree":{"a":"1","b":"2"}})"},
+        // The shipped tree is back and refuses the value, as it would at a restart.
+        KindChangeCase{"AValueWhereARemovedTreeWas", {R"({"tree": null})", R"({"tree": "5"})"},
+                       R"({"leaf":"1","other":"o","tree":{"a":"1","b":"2"}})"},
+        KindChangeCase{"ATreeWhereARemovedTreeWas", {R"({"tree": null})", R"({"tree": {"c": "3"}})"},
+                       R"({"leaf":"1","other":"o","tree":{"a":"1","b":"2","c":"3"}})"},
+        KindChangeCase{"ThreePatchesBackToTheShippedKinds", {R"({"tree": null, "leaf": {"x": "2"}})", R"({"leaf": "7"})", R"({})"},
+                       R"({"leaf":"1","other":"o","tree":{"a":"1","b":"2"}})"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConfigToolsTest, ACounterPatchRecordsTheShippedEntryAKindChangeReplaces) {
+  auto config = ConfigTools::LoadConfig(kShipped);
+  ConfigTools::ApplyPatch(*config, R"({"x": {"y": "1"}, "tree": null})", true);
+  EXPECT_EQ(Read(ConfigTools::kLastCounterPatchFile), R"({"x":"0","tree":{"a":"1"}})");
+}
+
+TEST_F(ConfigToolsTest, ARevertSendsChangeEventsOnlyForValuesThatChange) {
+  auto config = ConfigTools::LoadConfig(kShipped);
+  ConfigTools::ApplyPatch(*config, R"({"x": "1", "keep": "k2"})", true);
+  std::vector<std::string> seen;
+  auto x = config->GetProperty("x")->ValueChangedFrom.Connect([&](const std::string& v, const std::string&) { seen.push_back("x=" + v); });
+  auto keep = config->GetProperty("keep")->ValueChanged.Connect([&](const std::string& v) { seen.push_back("keep=" + v); });
+  ConfigTools::ApplyPatch(*config, R"({"keep": "k2", "x": "1", "added": "a"})", true);
+  EXPECT_TRUE(seen.empty());
+  ConfigTools::ApplyPatch(*config, R"({"keep": "k3"})", true);
+  EXPECT_EQ(seen, (std::vector<std::string>{"x=0", "keep=k3"}));
+}
+
+TEST_F(ConfigToolsTest, ACutOffPatchIsRefusedAndThePatchInForceStays) {
+  const char* cutOff[] = {R"({"x": "1")", R"({"keep": "k2", "tree": {"a": "3"})", R"({"keep": "k2)", R"([{"keep": "k2"})",
+                          R"({"keep": "k2", "tree": {"a": "3\)", R"("keep": "k2")"};
+  for (const char* patch : cutOff) {
+    SCOPED_TRACE(patch);
+    auto config = ConfigTools::LoadConfig(kShipped);
+    ConfigTools::ApplyPatch(*config, R"({"x": "5"})", true);
+    const std::string savedId = Engine::Prefs::GetString(ConfigTools::kLastPatchIdKey);
+    logs_.Clear();
+
+    ConfigTools::ApplyPatch(*config, patch, true);
+    EXPECT_TRUE(logs_.Contains(Engine::LogKind::Error, "Unable to apply patch. Invalid json format. Details in exception:\n"));
+    EXPECT_EQ(Value(*config, "x"), "5");
+    EXPECT_EQ(Value(*config, "keep"), "k");
+    EXPECT_EQ(Engine::Prefs::GetString(ConfigTools::kLastPatchIdKey), savedId);
+    EXPECT_EQ(Read(ConfigTools::kLastPatchFile), R"({"x": "5"})");
+  }
+  // Text after the closing bracket is still not looked at, and a white-space text is an empty patch.
+  auto config = ConfigTools::LoadConfig(kShipped);
+  ConfigTools::ApplyPatch(*config, R"({"x": "6"} trailing)", true);
+  EXPECT_EQ(Value(*config, "x"), "6");
+  ConfigTools::ApplyPatch(*config, " ", true);
+  EXPECT_EQ(Value(*config, "x"), "0");
 }
 
 TEST_F(ConfigToolsTest, AMissingCounterPatchStopsTheMerge) {

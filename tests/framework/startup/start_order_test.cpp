@@ -11,7 +11,9 @@
 #include "framework/core/activity/i_activity_service.h"
 #include "framework/core/input/i_input_service.h"
 #include "framework/core/log/i_logger_configurator_service.h"
+#include "framework/core/input/input_service.h"
 #include "framework/core/loop_host/i_loop_host_service.h"
+#include "framework/core/loop_host/loop_host_service.h"
 #include "framework/core/metadata/i_application_metadata_service.h"
 #include "framework/core/services/i_data_service.h"
 #include "framework/core/services/service_declarations.h"
@@ -124,13 +126,25 @@ std::vector<std::string> WithoutProbes(std::vector<std::string> names) {
   return names;
 }
 
+// A fatal service that declares nothing, so it starts after every facade service: its failure comes
+// once the loop host and the input service have made their objects.
+class ILateFatalModule : public virtual ICoreService {};
+using ProbeLate = AsyncDouble<struct ProbeLateTag, ILateFatalModule>;
+
+void RegisterLateProbe(TypeRegistry& r) {
+  r.Add<ILateFatalModule>("Tests.ILateFatalModule").Interface().Base<ICoreService>()
+      .Declare(ServiceIdentifyingType{}).Declare(ServiceInitializationConfiguration{true});
+  r.Add<ProbeLate>("Tests.ProbeLate").Base<ILateFatalModule>().Base<AsyncCoreService>();
+}
+
 class GameStartTest : public StartupTest {
  protected:
-  explicit GameStartTest(bool withProbes = false) {
+  explicit GameStartTest(bool withProbes = false, std::vector<ModuleRegistration> extra = {}) {
     auto table = GameModules();
     // Right after the service contracts, so the probes' bases are known and the first probe's
     // place in the list is ahead of every game service.
     if (withProbes) table.insert(table.begin() + 2, ModuleRegistration{"Tests.Probes", RegisterProbes});
+    table.insert(table.end(), extra.begin(), extra.end());
     registry_.RegisterModules(table);
     Core::InitializationSucceeded() += [this] { ++succeeded; };
     Core::InitializationFailed() += [this] { ++failed; };
@@ -330,6 +344,46 @@ TEST_F(ProbedStartTest, AFailedStartCanBeRunAgain) {
   Core::Initialize();
   EXPECT_TRUE(Core::IsInitialized());
   EXPECT_EQ(succeeded, 1);
+}
+
+class RetriedStartTest : public GameStartTest {
+ protected:
+  RetriedStartTest() : GameStartTest(false, {ModuleRegistration{"Tests.LateProbe", RegisterLateProbe}}) {}
+
+  static int CountNamed(std::string_view name) {
+    int count = 0;
+    Engine::ForEachLoadedObject(true, [&](Engine::SceneObject& object) {
+      count += object.Name() == name && !object.IsDestroyQueued();
+    });
+    return count;
+  }
+};
+
+TEST_F(RetriedStartTest, AStartTriedAgainAfterAFailureKeepsOneLoopHostAndOneEventSystem) {
+  ServiceScript::Current().failing.insert("Tests.ProbeLate");
+  Core::Initialize();
+  ASSERT_FALSE(Core::IsInitialized());
+  ASSERT_EQ(failed, 1);
+  EXPECT_EQ(CountNamed("LoopHost"), 1);
+  EXPECT_EQ(CountNamed("Event System"), 1);
+  int frames = 0;
+  Core::LoopHost()->FrameUpdate() += [&] { ++frames; };
+
+  ServiceScript::Current().failing.clear();
+  Core::Initialize();
+  ASSERT_TRUE(Core::IsInitialized());
+  EXPECT_EQ(CountNamed("LoopHost"), 1);
+  EXPECT_EQ(CountNamed("Event System"), 1);
+  world_.StepFrames(2, 0.02);
+  EXPECT_EQ(CountNamed("LoopHost"), 1);
+  EXPECT_EQ(CountNamed("Event System"), 1);
+  // The first attempt's host is gone with its handlers; the one left is the running service's.
+  EXPECT_EQ(frames, 0);
+  auto* host = dynamic_cast<LoopHostService*>(Core::LoopHost().get());
+  ASSERT_NE(host, nullptr);
+  ASSERT_NE(host->Behaviour(), nullptr);
+  EXPECT_EQ(Engine::SceneObject::Find("LoopHost"), &host->Behaviour()->GameObject());
+  EXPECT_EQ(Engine::SceneObject::Find("Event System"), dynamic_cast<Input::InputService&>(*Core::Input()).EventSystemObject());
 }
 
 }  // namespace

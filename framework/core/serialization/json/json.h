@@ -7,6 +7,8 @@
 #include "framework/core/exceptions/argument_exception.h"
 #include "framework/core/exceptions/exceptions.h"
 #include "framework/core/log/log.h"
+#include "framework/core/serialization/json/i_custom_json_serialization.h"
+#include "framework/core/serialization/json/json_field_marks.h"
 #include "framework/core/serialization/json/json_field_utility.h"
 #include "framework/core/serialization/json/json_parser.h"
 #include "framework/core/serialization/json/json_value.h"
@@ -29,12 +31,22 @@ class Json {
     return GetPropertyTreeFromJson(SerializeToString(value));
   }
 
+  static constexpr std::string_view kNotAnObject = "Can't deserialize as object";
+
   // Throws InvalidJsonFormatException for malformed text; a field that does not convert is logged
-  // and gets its type's zero value.
+  // and gets its type's zero value. A text that holds no JSON object or array (empty, white space,
+  // a bare value) is logged as "Can't deserialize as object" and gives none.
   template <typename T>
   static std::optional<T> DeserializeFromString(std::string_view text) {
+    if (!HoldsObject(text)) {
+      Log::Error(kNotAnObject);
+      return std::nullopt;
+    }
     return DeserializeFromPropertyTree<T>(GetPropertyTreeFromJson(text));
   }
+  // The same for a type known by its registration: a new object of exactly that type, or null.
+  static std::shared_ptr<void> DeserializeFromString(const TypeInfo& type, std::string_view text);
+  static std::shared_ptr<void> DeserializeFromPropertyTree(const TypeInfo& type, const PropertyTreePtr& tree);
 
   template <typename T>
   static std::optional<T> DeserializeFromPropertyTree(const PropertyTreePtr& tree) {
@@ -55,6 +67,9 @@ class Json {
 
   static std::string Enquote(std::string_view text) { return JsonParser::Enquote(text); }
   static std::string Escape(std::string_view text) { return JsonParser::Escape(text); }
+
+  // Whether the first character that is no white space opens an object or an array.
+  static bool HoldsObject(std::string_view text);
 };
 
 }  // namespace Velmora::Serialization::Json

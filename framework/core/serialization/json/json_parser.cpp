@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
+#include <limits>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -85,68 +87,164 @@ bool IsValidRawValue(std::string_view text) {
   return text == "true" || text == "false" || text == "null" || JsonFieldUtility::IsValidJsonNumber(text);
 }
 
+// Characters that end an unquoted value, and the white space the reader skips.
+struct CharTable {
+  bool delimiter[256] = {};
+  bool plain[256] = {};  // copied as they are by the writer
+  constexpr CharTable() {
+    for (unsigned char c : {' ', '\t', '\n', '\r', '\f', '\v', ',', '}', ']', '"', ':', '{', '['}) delimiter[c] = true;
+    for (int c = 0x20; c < 0x7F; ++c) plain[c] = c != '"' && c != '\\';
+  }
+};
+constexpr CharTable kChars;
+
+bool IsAscii(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+using detail::TreeSlot;
+
+// One forward scan with one call per nested object or array. Each call gathers its entries in a
+// buffer of its depth and hands them to a tree of the final size at its closing bracket; text goes
+// into one store that every tree of the document shares.
+struct Level {
+  std::vector<TreeSlot> slots;
+  std::vector<std::uint64_t> keyHashes;  // one per slot: compared before the key texts
+  std::vector<PropertyTreePtr> trees;
+  std::vector<std::uint32_t> hash;  // slot position + 1, once the level has many entries
+  bool inIndexOrder = true;
+  void Clear() {
+    slots.clear();
+    keyHashes.clear();
+    trees.clear();
+    hash.clear();
+    inIndexOrder = true;
+  }
+};
+
+// The buffers of one read, kept per thread between reads: most documents are small, and growing
+// fresh buffers for each would cost more than the read itself.
+struct Scratch {
+  std::vector<std::unique_ptr<Level>> levels;
+  std::string key;
+  std::string value;
+  bool inUse = false;
+};
+
 class Reader {
  public:
-  explicit Reader(std::string_view text) : text_(text) {}
+  explicit Reader(std::string_view text) : text_(text), store_(std::make_shared<detail::TreeText>()) {
+    // Keys and texts longer than a slot holds are about half of a typical document.
+    store_->Reserve(text.size() / 2 + 32);
+    thread_local Scratch shared;
+    if (!shared.inUse) {
+      scratch_ = &shared;
+    } else {
+      own_ = std::make_unique<Scratch>();
+      scratch_ = own_.get();
+    }
+    scratch_->inUse = true;
+  }
+  ~Reader() {
+    // Buffers grown by one large document are not kept for the rest of the thread's life.
+    static constexpr std::size_t kKeptEntries = 4096;
+    for (auto& level : scratch_->levels) {
+      if (level->slots.capacity() > kKeptEntries || level->trees.capacity() > kKeptEntries) *level = Level{};
+      else level->Clear();
+    }
+    if (scratch_->value.capacity() > 16 * kKeptEntries) scratch_->value = std::string();
+    if (scratch_->key.capacity() > kKeptEntries) scratch_->key = std::string();
+    scratch_->inUse = false;
+  }
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+
+  PropertyTreePtr Read(std::size_t start, std::size_t& end) {
+    PropertyTreePtr tree = Parse(start, end, 0);
+    store_->Trim();
+    return tree;
+  }
+
+ private:
+
+  // The key being read: an element index, a text, or none.
+  struct Key {
+    enum class Kind { None, Index, Text } kind = Kind::None;
+    std::size_t index = 0;
+    std::string_view text;
+    bool Present() const { return kind == Kind::Index || (kind == Kind::Text && !text.empty()); }
+  };
+
+  Level& LevelAt(int depth) {
+    auto& levels = scratch_->levels;
+    while (levels.size() <= static_cast<std::size_t>(depth)) levels.push_back(std::make_unique<Level>());
+    Level& level = *levels[static_cast<std::size_t>(depth)];
+    level.Clear();
+    return level;
+  }
+
+  PropertyTreePtr Finish(Level& level, bool isArray) {
+    PropertyTreePtr tree = detail::TreeAssembler::Make(store_, level.slots.data(), level.slots.size(), level.trees, isArray,
+                                                       level.inIndexOrder);
+    level.Clear();
+    return tree;
+  }
 
   PropertyTreePtr Parse(std::size_t start, std::size_t& end, int depth) {
-    auto tree = std::make_shared<PropertyTree>();
-    end = text_.size();
-    if (text_.empty()) return tree;
+    const std::size_t n = text_.size();
+    end = n;
+    if (n == 0) {
+      std::vector<PropertyTreePtr> none;
+      return detail::TreeAssembler::Make(store_, nullptr, 0, none, false, true);
+    }
     if (depth > JsonParser::kMaxDepth) Fail(start, "JSON error at '{0}' '{1}': Nesting is deeper than the reader allows.");
 
+    Level& level = LevelAt(depth);
     const bool isArray = start > 0 && text_[start - 1] == '[';
-    tree->SetSequentialLayout(isArray);
     std::size_t counter = 0;
-    std::string key = isArray ? "0" : "";
+    Key key;
+    if (isArray) key.kind = Key::Kind::Index;
     bool expectValue = isArray;
-    enum class Quote { None, Key, Value } quote = Quote::None;
-    std::string buffer;
     bool valueStarted = false, valueQuoted = false, valueEnded = false;
+    std::string_view value;
     bool sawContent = false;
 
+    auto clearKey = [&] { key = Key{}; };
     auto storeValue = [&](std::size_t at) {
       JsonObjectType kind = JsonObjectType::String;
       if (!valueQuoted) {
-        if (buffer == "true" || buffer == "false") {
+        if (value == "true" || value == "false") {
           kind = JsonObjectType::Boolean;
-        } else if (buffer == "null") {
+        } else if (value == "null") {
           kind = JsonObjectType::Null;
-        } else if (JsonFieldUtility::IsValidJsonNumber(buffer)) {
+        } else if (JsonFieldUtility::IsValidJsonNumber(value)) {
           kind = JsonObjectType::Number;
         } else {
-          Log::Error(Replace(std::string(kUnquotedValueError), "{0}", buffer));
+          Log::Error(Replace(std::string(kUnquotedValueError), "{0}", value));
         }
       }
-      key = KeyAsWritten(key);
-      CheckUnique(*tree, key, at);
-      tree->AddProperty(key, std::make_shared<JsonProperty>(std::move(buffer), kind));
-      buffer.clear();
-      key.clear();
+      TreeSlot slot;
+      std::uint64_t keyHash = 0;
+      slot.key = StoreKey(key, at, keyHash);
+      slot.SetForm(kind, kind == JsonObjectType::String, false);
+      if (value.size() <= TreeSlot::kInlineCapacity) {
+        slot.SetInline(value);
+      } else {
+        slot.SetStored(store_->Append(value), static_cast<std::uint32_t>(value.size()));
+      }
+      AppendChecked(level, slot, keyHash, at);
+      clearKey();
       expectValue = false;
       valueStarted = valueQuoted = valueEnded = false;
     };
 
-    for (std::size_t i = start; i < text_.size(); ++i) {
+    for (std::size_t i = start; i < n;) {
       const char c = text_[i];
-      if (quote != Quote::None) {
-        if (c == '\\') {
-          if (!DecodeEscape(i, buffer)) return tree;
-        } else if (c == '"') {
-          if (quote == Quote::Key) {
-            key = std::move(buffer);
-            buffer.clear();
-          } else {
-            valueEnded = true;
-          }
-          quote = Quote::None;
-        } else {
-          buffer += c;
-        }
-        continue;
-      }
       if (IsWhiteSpace(c)) {
         if (valueStarted) valueEnded = true;
+        ++i;
         continue;
       }
       const bool first = !sawContent;
@@ -162,76 +260,204 @@ class Reader {
 
       switch (c) {
         case ',':
-          if (valueStarted) FailAfterValue(i, c);
           if (isArray) {
-            key = std::to_string(++counter);
+            key.kind = Key::Kind::Index;
+            key.index = ++counter;
             expectValue = true;
           }
+          ++i;
           break;
         case '}':
         case ']':
-          if (valueStarted) FailAfterValue(i, c);
           if (isArray != (c == ']')) {
             Fail(i, std::string("JSON error at '{0}' '{1}': Read a '") + c + "' character that closes no open " +
                         (isArray ? "object." : "array."));
           }
           end = i;
-          return tree;
-        case '"':
+          return Finish(level, isArray);
+        case '"': {
           if (valueStarted && !valueQuoted) {
             Fail(i, "JSON error at '{0}' '{1}': Read a '\"' character, but currently parsing unenquoted value, this is not allowed!");
           }
           if (valueStarted) FailAfterValue(i, c);
+          std::string_view content;
+          std::size_t close = 0;
+          // Text that ends inside the quotes gives what was read before them.
+          if (!ReadQuoted(i + 1, expectValue ? scratch_->value : scratch_->key, content, close)) return Finish(level, isArray);
           if (expectValue) {
-            quote = Quote::Value;
-            valueStarted = valueQuoted = true;
+            valueStarted = valueQuoted = valueEnded = true;
+            value = content;
           } else {
-            quote = Quote::Key;
+            key.kind = Key::Kind::Text;
+            key.text = content;
           }
-          buffer.clear();
+          i = close + 1;
           break;
+        }
         case ':':
           if (valueStarted) FailAfterValue(i, c);
-          if (key.empty()) Fail(i, "JSON error at '{0}' '{1}': Read a ':' character, but there is no key before it.");
+          if (!key.Present()) Fail(i, "JSON error at '{0}' '{1}': Read a ':' character, but there is no key before it.");
           expectValue = true;
+          ++i;
           break;
         case '{':
         case '[': {
           if (valueStarted) FailAfterValue(i, c);
-          if (key.empty() && first && !isArray) {
+          if (!key.Present() && first && !isArray) {
             std::size_t nestedEnd = 0;
             auto nested = Parse(i + 1, nestedEnd, depth + 1);
             end = nestedEnd;
             return nested;
           }
-          if (key.empty() || !expectValue) FailNeither(i, c);
+          if (!key.Present() || !expectValue) FailNeither(i, c);
+          TreeSlot slot;
+          std::uint64_t keyHash = 0;
+          slot.key = StoreKey(key, i, keyHash);
           std::size_t nestedEnd = 0;
-          auto nested = Parse(i + 1, nestedEnd, depth + 1);
-          key = KeyAsWritten(key);
-          CheckUnique(*tree, key, i);
-          tree->AddPropertyTree(std::move(key), std::move(nested));
-          key.clear();
+          PropertyTreePtr nested = Parse(i + 1, nestedEnd, depth + 1);
+          slot.flags = TreeSlot::kTree;
+          slot.SetObject(static_cast<std::uint32_t>(level.trees.size()));
+          AppendChecked(level, slot, keyHash, i);
+          level.trees.push_back(std::move(nested));
+          clearKey();
           expectValue = false;
-          i = nestedEnd;
+          i = nestedEnd + 1;
           break;
         }
-        default:
-          if (valueStarted) {
-            if (valueQuoted || valueEnded) FailAfterValue(i, c);
-            buffer += c;
-          } else if (expectValue) {
-            valueStarted = true;
-            valueQuoted = false;
-            buffer.assign(1, c);
-          } else {
-            FailNeither(i, c);
-          }
+        default: {
+          // An unquoted value is read as one run, so any further character belongs to another value.
+          if (valueStarted) FailAfterValue(i, c);
+          if (!expectValue) FailNeither(i, c);
+          std::size_t j = i + 1;
+          while (j < n && !kChars.delimiter[static_cast<unsigned char>(text_[j])]) ++j;
+          valueStarted = true;
+          valueQuoted = valueEnded = false;
+          value = text_.substr(i, j - i);
+          i = j;
+        }
       }
     }
-    return tree;
+    return Finish(level, isArray);
   }
 
- private:
+  // Reads the quoted text that starts at `from`; false when the text ends before its closing quote.
+  bool ReadQuoted(std::size_t from, std::string& scratch, std::string_view& content, std::size_t& close) {
+    const std::size_t n = text_.size();
+    const char* base = text_.data();
+    std::size_t j = from;
+    while (j < n && base[j] != '"' && base[j] != '\\') ++j;
+    if (j >= n) return false;
+    if (base[j] == '"') {
+      content = text_.substr(from, j - from);
+      close = j;
+      return true;
+    }
+    scratch.assign(base + from, j - from);
+    while (true) {
+      if (!DecodeEscape(j, scratch)) return false;
+      const std::size_t run = ++j;
+      while (j < n && base[j] != '"' && base[j] != '\\') ++j;
+      scratch.append(base + run, j - run);
+      if (j >= n) return false;
+      if (base[j] == '"') {
+        content = scratch;
+        close = j;
+        return true;
+      }
+    }
+  }
+
+  // The key in its stored form: an index, or text as the writer will write it (malformed UTF-8
+  // becomes the replacement character, so keys are compared the way they will read back).
+  std::uint32_t StoreKey(const Key& key, std::size_t at, std::uint64_t& hash) {
+    if (key.kind == Key::Kind::Index) {
+      if (key.index > TreeSlot::kMaxIndex) Fail(at, "JSON error at '{0}' '{1}': The array has more elements than the reader allows.");
+      hash = HashIndex(static_cast<std::uint32_t>(key.index));
+      return TreeSlot::IndexKey(static_cast<std::uint32_t>(key.index));
+    }
+    std::string_view text = key.text;
+    std::string repaired;
+    if (!IsAscii(text)) {
+      repaired = KeyAsWritten(std::string(text));
+      text = repaired;
+    }
+    std::uint32_t index = 0;
+    if (detail::AsIndexKey(text, index)) {
+      hash = HashIndex(index);
+      return TreeSlot::IndexKey(index);
+    }
+    hash = HashText(text);
+    return store_->AppendKey(text);
+  }
+
+  std::string KeyText(std::uint32_t word) const {
+    if (word & TreeSlot::kIndexBit) return std::to_string(word & ~TreeSlot::kIndexBit);
+    return std::string(store_->Key(word));
+  }
+
+  static std::uint64_t HashIndex(std::uint32_t index) { return (index + 0x9e3779b97f4a7c15ull) * 0xbf58476d1ce4e5b9ull; }
+  static std::uint64_t HashText(std::string_view text) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    return hash;
+  }
+
+  bool SameKey(std::uint32_t a, std::uint32_t b) const {
+    if ((a & TreeSlot::kIndexBit) || (b & TreeSlot::kIndexBit)) return a == b;
+    return store_->Key(a) == store_->Key(b);
+  }
+
+  void HashInsert(Level& level, std::size_t position) {
+    const std::size_t mask = level.hash.size() - 1;
+    std::size_t cell = level.keyHashes[position] & mask;
+    while (level.hash[cell] != 0) cell = (cell + 1) & mask;
+    level.hash[cell] = static_cast<std::uint32_t>(position + 1);
+  }
+
+  void Rehash(Level& level) {
+    std::size_t size = 64;
+    while (size < level.slots.size() * 2 + 2) size <<= 1;
+    level.hash.assign(size, 0);
+    for (std::size_t i = 0; i < level.slots.size(); ++i) HashInsert(level, i);
+  }
+
+  // Adds the entry unless its key is taken. Ascending element indexes are unique by themselves; any
+  // other key is compared with the entries so far, through a hash table once there are many.
+  void AppendChecked(Level& level, const TreeSlot& slot, std::uint64_t keyHash, std::size_t at) {
+    static constexpr std::size_t kLinearLimit = 16;
+    const bool ascends = level.inIndexOrder && slot.KeyIsIndex() &&
+                         (level.slots.empty() || level.slots.back().KeyIndex() < slot.KeyIndex());
+    if (!ascends) {
+      level.inIndexOrder = false;
+      bool taken = false;
+      if (level.hash.empty() && level.slots.size() < kLinearLimit) {
+        for (std::size_t i = 0; i < level.slots.size(); ++i) {
+          if (level.keyHashes[i] == keyHash && SameKey(level.slots[i].key, slot.key)) {
+            taken = true;
+            break;
+          }
+        }
+      } else {
+        if (level.hash.empty()) Rehash(level);
+        const std::size_t mask = level.hash.size() - 1;
+        for (std::size_t cell = keyHash & mask; level.hash[cell] != 0; cell = (cell + 1) & mask) {
+          const std::size_t other = level.hash[cell] - 1;
+          if (level.keyHashes[other] == keyHash && SameKey(level.slots[other].key, slot.key)) {
+            taken = true;
+            break;
+          }
+        }
+      }
+      if (taken) Fail(at, "JSON error at '{0}' '{1}': The key '" + KeyText(slot.key) + "' appears more than once in one object.");
+    }
+    level.slots.push_back(slot);
+    level.keyHashes.push_back(keyHash);
+    if (!level.hash.empty()) {
+      if (level.slots.size() * 2 > level.hash.size()) Rehash(level);
+      else HashInsert(level, level.slots.size() - 1);
+    }
+  }
+
   std::string Excerpt(std::size_t at) const {
     std::size_t from = at > 10 ? at - 10 : 0;
     return std::string(text_.substr(from, 30));
@@ -254,12 +480,6 @@ class Reader {
   // Two values without a separator would otherwise run together into one.
   [[noreturn]] void FailAfterValue(std::size_t at, char c) const {
     Fail(at, std::string("JSON error at '{0}' '{1}': Read a '") + c + "' character after a complete value; expected ',', '}' or ']'.");
-  }
-
-  void CheckUnique(const PropertyTree& tree, const std::string& key, std::size_t at) const {
-    if (tree.Properties().Contains(key) || tree.PropertyTrees().Contains(key)) {
-      Fail(at, "JSON error at '{0}' '{1}': The key '" + key + "' appears more than once in one object.");
-    }
   }
 
   std::optional<char32_t> ReadHex4(std::size_t from) const {
@@ -325,20 +545,32 @@ class Reader {
   }
 
   std::string_view text_;
+  std::shared_ptr<detail::TreeText> store_;
+  Scratch* scratch_ = nullptr;
+  std::unique_ptr<Scratch> own_;
 };
 
-struct Element {
-  std::size_t index;
-  const std::string* key;
-  const TextProperty* leaf;
-  const PropertyTree* tree;
-};
+void WriteEntryLeaf(const PropertyTree::Entry& entry, std::string& out) {
+  const std::string_view text = entry.Text();
+  if (entry.IsJson() && !entry.EnquoteValue() && IsValidRawValue(text)) {
+    out += text;
+    return;
+  }
+  out += '"';
+  JsonParser::AppendEscaped(text, out);
+  out += '"';
+}
 
-std::optional<std::size_t> IndexOf(std::string_view key) {
-  std::size_t value = 0;
-  auto [ptr, ec] = std::from_chars(key.data(), key.data() + key.size(), value);
-  if (key.empty() || ec != std::errc() || ptr != key.data() + key.size()) return std::nullopt;
-  return value;
+void WriteEntry(const PropertyTree::Entry& entry, bool withKey, bool& first, std::string& out) {
+  if (!first) out += ',';
+  first = false;
+  if (withKey) {
+    out += '"';
+    JsonParser::AppendEscaped(entry.Key().View(), out);
+    out += "\":";
+  }
+  if (entry.IsTree()) JsonParser::WriteTree(*entry.Tree(), out);
+  else WriteEntryLeaf(entry, out);
 }
 }  // namespace
 
@@ -348,7 +580,7 @@ PropertyTreePtr JsonParser::ParseJsonToPropertyTree(std::string_view text) {
 }
 
 PropertyTreePtr JsonParser::ParseJsonToPropertyTree(std::string_view text, std::size_t start, std::size_t& end) {
-  return Reader(text).Parse(start, end, 0);
+  return Reader(text).Read(start, end);
 }
 
 std::string JsonParser::GetJsonFromPropertyTree(const PropertyTree& tree) {
@@ -370,29 +602,33 @@ void JsonParser::WriteLeaf(const TextProperty& property, std::string& out) {
 
 void JsonParser::WriteTree(const PropertyTree& tree, std::string& out) {
   const bool sequential = tree.HasSequentialLayout();
+  const std::size_t count = tree.EntryCount();
   out += sequential ? '[' : '{';
-  std::vector<Element> elements;
-  elements.reserve(tree.Properties().Size() + tree.PropertyTrees().Size());
-  constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
-  for (const auto& [key, leaf] : tree.Properties()) elements.push_back({kNoIndex, &key, leaf.get(), nullptr});
-  for (const auto& [key, sub] : tree.PropertyTrees()) elements.push_back({kNoIndex, &key, nullptr, sub.get()});
-  if (sequential) {
-    // Leaves and sub-trees are kept apart; the element order of the array is the order of the keys.
-    for (Element& element : elements) element.index = IndexOf(*element.key).value_or(kNoIndex);
-    std::stable_sort(elements.begin(), elements.end(),
-                     [](const Element& a, const Element& b) { return a.index < b.index; });
-  }
-  bool firstElement = true;
-  for (const Element& element : elements) {
-    if (!firstElement) out += ',';
-    firstElement = false;
-    if (!sequential) {
-      out += '"';
-      AppendEscaped(*element.key, out);
-      out += "\":";
+  bool first = true;
+  if (sequential && tree.InIndexOrder()) {
+    for (std::size_t i = 0; i < count; ++i) WriteEntry(tree.EntryAt(i), false, first, out);
+  } else if (sequential) {
+    // Out of order after changes: leaves before sub-trees, then by index, keys that are no index last.
+    std::vector<std::pair<std::uint64_t, std::size_t>> order;
+    order.reserve(count);
+    for (int pass = 0; pass < 2; ++pass) {
+      for (std::size_t i = 0; i < count; ++i) {
+        const PropertyTree::Entry entry = tree.EntryAt(i);
+        if (entry.IsTree() != (pass == 1)) continue;
+        order.emplace_back(entry.KeyIsIndex() ? entry.KeyIndex() : std::numeric_limits<std::uint64_t>::max(), i);
+      }
     }
-    if (element.leaf != nullptr) WriteLeaf(*element.leaf, out);
-    else WriteTree(*element.tree, out);
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [index, position] : order) WriteEntry(tree.EntryAt(position), false, first, out);
+  } else {
+    for (std::size_t i = 0; i < count; ++i) {
+      const PropertyTree::Entry entry = tree.EntryAt(i);
+      if (!entry.IsTree()) WriteEntry(entry, true, first, out);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      const PropertyTree::Entry entry = tree.EntryAt(i);
+      if (entry.IsTree()) WriteEntry(entry, true, first, out);
+    }
   }
   out += sequential ? ']' : '}';
 }
@@ -407,6 +643,10 @@ void JsonParser::AppendEscaped(std::string_view text, std::string& out) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::size_t i = 0;
   while (i < text.size()) {
+    const std::size_t run = i;
+    while (i < text.size() && kChars.plain[static_cast<unsigned char>(text[i])]) ++i;
+    out.append(text.data() + run, i - run);
+    if (i >= text.size()) break;
     const char c = text[i];
     switch (c) {
       case '\b': out += "\\b"; ++i; continue;

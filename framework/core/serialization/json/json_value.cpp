@@ -42,6 +42,11 @@ bool SplitSign(std::string_view& text, bool& negative) {
 // The invariant real syntax: sign, digits with "," group separators, "." fraction, exponent.
 template <typename F>
 bool ParseReal(std::string_view text, F& value) {
+  // A plain JSON number needs none of the clean-up below.
+  if (JsonFieldUtility::IsValidJsonNumber(text)) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (ec == std::errc() && ptr == text.data() + text.size()) return true;
+  }
   text = TrimSpace(text);
   if (text == "NaN") {
     value = std::numeric_limits<F>::quiet_NaN();
@@ -179,7 +184,38 @@ const std::string* EnumName(const TypeInfo* type, std::int64_t value) {
   return nullptr;
 }
 
+bool ParseCharacter(std::string_view text, char32_t limit, char32_t& value) {
+  std::size_t at = 0;
+  if (!text.empty()) {
+    auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length != 0 && length == text.size()) {
+      char32_t code = length == 1 ? lead : lead & (0xFF >> (length + 1));
+      bool valid = true;
+      for (at = 1; at < length; ++at) {
+        auto next = static_cast<unsigned char>(text[at]);
+        valid = valid && (next & 0xC0) == 0x80;
+        code = (code << 6) | (next & 0x3F);
+      }
+      if (valid && code <= limit && !(code >= 0xD800 && code <= 0xDFFF)) {
+        value = code;
+        return true;
+      }
+    }
+  }
+  unsigned long long number = 0;
+  if (!ParseUnsigned(text, number) || number > limit) return false;
+  value = static_cast<char32_t>(number);
+  return true;
+}
+
 void WriteRecord(const TypeInfo& type, const void* record, std::string& out, bool withTypeName) {
+  if (type.CustomWrite()) {
+    PropertyTreePtr tree = type.CustomWrite()(record);
+    if (tree) JsonParser::WriteTree(*tree, out);
+    else out += "null";
+    return;
+  }
   out += '{';
   bool first = true;
   if (withTypeName) {
@@ -202,41 +238,60 @@ void WriteRecord(const TypeInfo& type, const void* record, std::string& out, boo
 }
 
 void ReadRecord(const TypeInfo& type, void* record, const PropertyTree& tree) {
-  for (const auto& [key, leaf] : tree.Properties()) {
-    if (key == kEncodedTypeKey) continue;
-    const FieldInfo* field = type.FindField(key);
-    if (field == nullptr) continue;
-    if (leaf->Value() == PropertyTree::kNullValue) field->reset(record);
-    else field->readLeaf(record, leaf->Value(), KindOf(*leaf));
+  if (type.CustomRead()) {
+    type.CustomRead()(record, tree);
+    if (type.AfterRead()) type.AfterRead()(record);
+    return;
   }
-  for (const auto& [key, sub] : tree.PropertyTrees()) {
-    const FieldInfo* field = type.FindField(key);
-    if (field != nullptr) field->readTree(record, sub);
+  const std::size_t count = tree.EntryCount();
+  for (std::size_t i = 0; i < count; ++i) {
+    const PropertyTree::Entry entry = tree.EntryAt(i);
+    if (entry.IsTree()) continue;
+    const PropertyTree::KeyText key = entry.Key();
+    if (key.View() == kEncodedTypeKey) continue;
+    const FieldInfo* field = type.FindField(key.View());
+    if (field == nullptr) continue;
+    if (entry.Text() == PropertyTree::kNullValue) field->reset(record);
+    else field->readLeaf(record, entry.Text(), entry.Kind());
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    const PropertyTree::Entry entry = tree.EntryAt(i);
+    if (!entry.IsTree()) continue;
+    const FieldInfo* field = type.FindField(entry.Key().View());
+    if (field != nullptr) field->readTree(record, entry.Tree());
   }
   if (type.AfterRead()) type.AfterRead()(record);
 }
 
 const TypeInfo& InstanceType(const TypeInfo& declared, const PropertyTree& tree) {
-  const PropertyPtr* named = tree.Properties().Find(kEncodedTypeKey);
-  if (named == nullptr || (*named)->Value().empty()) return declared;
+  auto named = tree.FindEntry(kEncodedTypeKey);
+  if (!named || named->IsTree() || named->Text().empty()) return declared;
   // Only a registered subtype is honoured: outside text must not choose what gets constructed.
-  const TypeInfo* type = TypeRegistry::Global().Find((*named)->Value());
+  const TypeInfo* type = TypeRegistry::Global().Find(named->Text());
   if (type == nullptr || !type->IsAssignableTo(declared)) return declared;
   return *type;
 }
 
-std::vector<Child> ChildrenInOrder(const PropertyTree& tree) {
-  std::vector<Child> children;
-  for (const auto& [key, leaf] : tree.Properties()) children.push_back({key, leaf.get(), nullptr});
-  for (const auto& [key, sub] : tree.PropertyTrees()) children.push_back({key, nullptr, &sub});
+std::vector<PropertyTree::Entry> ChildrenInOrder(const PropertyTree& tree) {
+  const std::size_t count = tree.EntryCount();
+  std::vector<PropertyTree::Entry> children;
+  children.reserve(count);
+  if (tree.HasSequentialLayout() && tree.InIndexOrder()) {
+    for (std::size_t i = 0; i < count; ++i) children.push_back(tree.EntryAt(i));
+    return children;
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const PropertyTree::Entry entry = tree.EntryAt(i);
+      if (entry.IsTree() == (pass == 1)) children.push_back(entry);
+    }
+  }
   if (tree.HasSequentialLayout()) {
-    auto index = [](std::string_view key) {
-      std::size_t value = 0;
-      auto [ptr, ec] = std::from_chars(key.data(), key.data() + key.size(), value);
-      return ec == std::errc() && ptr == key.data() + key.size() ? value : static_cast<std::size_t>(-1);
+    auto index = [](const PropertyTree::Entry& entry) {
+      return entry.KeyIsIndex() ? static_cast<std::uint64_t>(entry.KeyIndex()) : std::numeric_limits<std::uint64_t>::max();
     };
     std::stable_sort(children.begin(), children.end(),
-                     [&](const Child& a, const Child& b) { return index(a.key) < index(b.key); });
+                     [&](const PropertyTree::Entry& a, const PropertyTree::Entry& b) { return index(a) < index(b); });
   }
   return children;
 }

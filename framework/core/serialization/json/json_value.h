@@ -11,16 +11,23 @@
 #include <unordered_map>
 #include <vector>
 
+#include <array>
+#include <chrono>
+
+#include "engine/core/clock.h"
 #include "framework/core/exceptions/argument_exception.h"
 #include "framework/core/properties/property_tree.h"
 #include "framework/core/reflection/type_registry.h"
 #include "framework/core/serialization/json/json_object_type.h"
 #include "framework/core/serialization/json/json_field_utility.h"
 #include "framework/core/serialization/json/json_parser.h"
+#include "framework/core/serialization/json/json_time.h"
+#include "framework/core/serialization/json/i_custom_json_serialization.h"
 
-// How each kind of C++ value is written to and read from JSON: text, booleans, integers, reals,
-// enumerations, optional values, lists, dictionaries, property trees, shared objects and
-// registered records.
+// How each kind of C++ value is written to and read from JSON: text, booleans, characters, integers,
+// reals, enumerations, date-times and time spans, optional values, lists, fixed-size arrays (nested
+// for more dimensions), dictionaries, property trees, objects that convert themselves, shared
+// objects and registered records.
 namespace Velmora::Serialization::Json {
 
 inline constexpr std::string_view kEncodedTypeKey = "core_InstanceType";
@@ -39,8 +46,52 @@ struct IsMap<std::unordered_map<K, V, H, E, A>> : std::true_type {};
 template <typename T> struct IsShared : std::false_type {};
 template <typename T> struct IsShared<std::shared_ptr<T>> : std::true_type {};
 
+template <typename T> struct IsStdArray : std::false_type {};
+template <typename T, std::size_t N> struct IsStdArray<std::array<T, N>> : std::true_type {};
+template <typename T> struct IsTimePoint : std::false_type {};
+template <typename D> struct IsTimePoint<std::chrono::time_point<std::chrono::system_clock, D>> : std::true_type {};
+template <typename T> struct IsDuration : std::false_type {};
+template <typename R, typename P> struct IsDuration<std::chrono::duration<R, P>> : std::true_type {};
+
+// A fixed-size array: std::array or a built-in array; more dimensions nest.
 template <typename T>
-inline constexpr bool kIsScalar = std::is_same_v<T, std::string> || std::is_arithmetic_v<T> || std::is_enum_v<T>;
+inline constexpr bool kIsFixedArray = IsStdArray<T>::value || std::is_array_v<T>;
+// A UTF-16 unit or a code point: read from one character as well as from its code.
+template <typename T>
+inline constexpr bool kIsCharacter = std::is_same_v<T, char16_t> || std::is_same_v<T, char32_t>;
+template <typename T>
+inline constexpr bool kIsTimeValue = std::is_same_v<T, ::Engine::Clock::CalendarTime> || IsTimePoint<T>::value || IsDuration<T>::value;
+
+template <typename T>
+inline constexpr bool kIsScalar =
+    std::is_same_v<T, std::string> || std::is_arithmetic_v<T> || std::is_enum_v<T> || kIsTimeValue<T>;
+
+template <typename T>
+std::size_t FixedSize() {
+  if constexpr (std::is_array_v<T>) return std::extent_v<T>;
+  else return std::tuple_size_v<T>;
+}
+
+// Assignment and reset that also work for built-in arrays.
+template <typename T>
+void Assign(T& target, const T& source) {
+  if constexpr (std::is_array_v<T>) {
+    for (std::size_t i = 0; i < std::extent_v<T>; ++i) Assign(target[i], source[i]);
+  } else {
+    target = source;
+  }
+}
+template <typename T>
+void Reset(T& value) {
+  if constexpr (std::is_array_v<T>) {
+    for (auto& element : value) Reset(element);
+  } else {
+    value = T{};
+  }
+}
+
+// One character (one UTF-16 unit for char16_t), else a decimal code in range.
+bool ParseCharacter(std::string_view text, char32_t limit, char32_t& value);
 
 // Logs "Can't parse and match type for field: ..." for a value that does not convert.
 void LogConversionFailure(std::string_view field, std::string_view text);
@@ -65,13 +116,8 @@ void ReadRecord(const TypeInfo& type, void* record, const PropertyTree& tree);
 // The concrete type named by the tree, when it is registered and assignable to `declared`.
 const TypeInfo& InstanceType(const TypeInfo& declared, const PropertyTree& tree);
 
-struct Child {
-  std::string_view key;
-  const TextProperty* leaf;
-  const PropertyTreePtr* tree;
-};
 // A list's elements in index order; an object's leaves, then its sub-trees.
-std::vector<Child> ChildrenInOrder(const PropertyTree& tree);
+std::vector<PropertyTree::Entry> ChildrenInOrder(const PropertyTree& tree);
 JsonObjectType KindOf(const TextProperty& leaf);
 
 template <typename T>
@@ -139,9 +185,32 @@ void WriteValue(std::string& out, const V& value, const FieldOptions& options) {
     } else {
       detail::WriteSigned(number, out);
     }
+  } else if constexpr (std::is_same_v<V, ::Engine::Clock::CalendarTime>) {
+    out += '"';
+    Time::WriteDateTime(value, out);
+    out += '"';
+  } else if constexpr (detail::IsTimePoint<V>::value) {
+    out += '"';
+    Time::WriteDateTime(::Engine::Clock::LocalTime(std::chrono::time_point_cast<::Engine::Clock::WallTime::duration>(value)), out);
+    out += '"';
+  } else if constexpr (detail::IsDuration<V>::value) {
+    out += '"';
+    Time::WriteTimeSpan(std::chrono::duration_cast<Time::Ticks>(value), out);
+    out += '"';
   } else if constexpr (detail::IsOptional<V>::value) {
     if (value) WriteValue(out, *value, options);
     else out += "null";
+  } else if constexpr (std::is_base_of_v<ICustomJsonSerialization, V>) {
+    PropertyTreePtr tree = value.Serialize();
+    if (tree) JsonParser::WriteTree(*tree, out);
+    else out += "null";
+  } else if constexpr (detail::kIsFixedArray<V>) {
+    out += '[';
+    for (std::size_t i = 0; i < detail::FixedSize<V>(); ++i) {
+      if (i > 0) out += ',';
+      WriteValue(out, value[i], options);
+    }
+    out += ']';
   } else if constexpr (detail::IsVector<V>::value) {
     using Element = typename V::value_type;
     FieldOptions elementOptions = options;
@@ -175,6 +244,14 @@ void WriteValue(std::string& out, const V& value, const FieldOptions& options) {
     if (!value) {
       out += "null";
       return;
+    }
+    if constexpr (std::is_polymorphic_v<Declared>) {
+      if (auto* custom = dynamic_cast<const ICustomJsonSerialization*>(value.get())) {
+        PropertyTreePtr tree = custom->Serialize();
+        if (tree) JsonParser::WriteTree(*tree, out);
+        else out += "null";
+        return;
+      }
     }
     const TypeInfo* concrete = nullptr;
     const void* address = value.get();
@@ -216,6 +293,32 @@ void ReadLeaf(V& value, std::string_view text, JsonObjectType kind, std::string_
       detail::LogConversionFailure(field, text);
       value = 0;
     }
+  } else if constexpr (detail::kIsCharacter<V>) {
+    char32_t code = 0;
+    if (detail::ParseCharacter(text, std::is_same_v<V, char16_t> ? 0xFFFF : 0x10FFFF, code)) {
+      value = static_cast<V>(code);
+    } else {
+      detail::LogConversionFailure(field, text);
+      value = 0;
+    }
+  } else if constexpr (detail::kIsTimeValue<V>) {
+    bool parsed = false;
+    if constexpr (detail::IsDuration<V>::value) {
+      Time::Ticks ticks{};
+      parsed = Time::ParseTimeSpan(text, ticks);
+      if (parsed) value = std::chrono::duration_cast<V>(ticks);
+    } else {
+      ::Engine::Clock::CalendarTime time{};
+      parsed = Time::ParseDateTime(text, time);
+      if (parsed) {
+        if constexpr (std::is_same_v<V, ::Engine::Clock::CalendarTime>) value = time;
+        else value = std::chrono::time_point_cast<typename V::duration>(Time::ToWallTime(time));
+      }
+    }
+    if (!parsed) {
+      detail::LogConversionFailure(field, text);
+      value = V{};
+    }
   } else if constexpr (std::is_integral_v<V>) {
     bool parsed = false;
     if constexpr (std::is_signed_v<V>) {
@@ -249,7 +352,7 @@ void ReadLeaf(V& value, std::string_view text, JsonObjectType kind, std::string_
     value = std::move(inner);
   } else {
     if (kind == JsonObjectType::Null || text == PropertyTree::kNullValue) {
-      value = V{};
+      detail::Reset(value);
       return;
     }
     detail::FailAssign(field, text, typeid(V).name());
@@ -265,26 +368,43 @@ void ReadTree(V& value, const PropertyTreePtr& tree, std::string_view field) {
     typename V::value_type inner{};
     ReadTree(inner, tree, field);
     value = std::move(inner);
+  } else if constexpr (std::is_base_of_v<ICustomJsonSerialization, V>) {
+    value = V{};
+    value.Deserialize(*tree);
+  } else if constexpr (detail::kIsFixedArray<V>) {
+    // Element i is the child keyed i; a missing one is left empty, children past the end are
+    // not read.
+    detail::Reset(value);
+    for (std::size_t i = 0; i < detail::FixedSize<V>(); ++i) {
+      auto child = tree->FindEntry(std::to_string(i));
+      if (!child) continue;
+      std::string name = "array[" + std::to_string(i) + "]";
+      if (!child->IsTree()) ReadLeaf(value[i], child->Text(), child->Kind(), name);
+      else ReadTree(value[i], child->Tree(), name);
+    }
   } else if constexpr (detail::IsVector<V>::value) {
     value.clear();
     std::size_t index = 0;
-    for (const detail::Child& child : detail::ChildrenInOrder(*tree)) {
+    const std::vector<PropertyTree::Entry> children = detail::ChildrenInOrder(*tree);
+    value.reserve(children.size());
+    for (const PropertyTree::Entry& child : children) {
       std::string name = "array[" + std::to_string(index++) + "]";
       typename V::value_type element{};
-      if (child.leaf != nullptr) ReadLeaf(element, child.leaf->Value(), detail::KindOf(*child.leaf), name);
-      else ReadTree(element, *child.tree, name);
+      if (!child.IsTree()) ReadLeaf(element, child.Text(), child.Kind(), name);
+      else ReadTree(element, child.Tree(), name);
       value.push_back(std::move(element));
     }
   } else if constexpr (detail::IsMap<V>::value) {
     value.clear();
-    for (const detail::Child& child : detail::ChildrenInOrder(*tree)) {
+    for (const PropertyTree::Entry& child : detail::ChildrenInOrder(*tree)) {
+      const PropertyTree::KeyText keyText = child.Key();
       typename V::key_type key{};
-      ReadLeaf(key, child.key, JsonObjectType::String, "key");
+      ReadLeaf(key, keyText.View(), JsonObjectType::String, "key");
       typename V::mapped_type element{};
-      if (child.leaf != nullptr) ReadLeaf(element, child.leaf->Value(), detail::KindOf(*child.leaf), "value");
-      else ReadTree(element, *child.tree, "value");
+      if (!child.IsTree()) ReadLeaf(element, child.Text(), child.Kind(), "value");
+      else ReadTree(element, child.Tree(), "value");
       if (!value.emplace(std::move(key), std::move(element)).second) {
-        throw ArgumentException("An item with the same key has already been added. Key: " + std::string(child.key));
+        throw ArgumentException("An item with the same key has already been added. Key: " + keyText.ToString());
       }
     }
   } else if constexpr (std::is_same_v<V, PropertyTreePtr>) {
@@ -295,7 +415,7 @@ void ReadTree(V& value, const PropertyTreePtr& tree, std::string_view field) {
     const TypeInfo& concrete = detail::InstanceType(declared, *tree);
     std::shared_ptr<void> object = concrete.Create();
     if (!object) throw ArgumentException("Cannot create an instance of the abstract type " + concrete.FullName(), std::string(field));
-    detail::ReadRecord(concrete, object.get(), *tree);
+    detail::ReadRecord(concrete, object.get(), *tree);  // or the object's own conversion
     value = V(object, static_cast<Declared*>(concrete.CastTo(declared, object.get())));
   } else {
     const TypeInfo& type = detail::RequireType(typeid(V));
