@@ -38,9 +38,13 @@ TEST(BoundedJsonTest, AcceptsUpToTheLimitAndRefusesDeeperWithoutRecursing) {
     std::string error;
     const auto value = ParseBoundedJson(c.text, error);
     EXPECT_EQ(value.has_value(), c.accepted) << c.name << ": " << error;
-    if (!c.accepted) EXPECT_NE(error.find("nested deeper than 512 levels"), std::string::npos) << c.name << ": " << error;
+    if (!c.accepted) {
+      EXPECT_NE(error.find("nested deeper than 512 levels"), std::string::npos) << c.name << ": " << error;
+    }
     // A value that was accepted may be copied and written: that recursion is bounded now.
-    if (value) EXPECT_FALSE(nlohmann::json(*value).dump().empty()) << c.name;
+    if (value) {
+      EXPECT_FALSE(nlohmann::json(*value).dump().empty()) << c.name;
+    }
   }
 }
 

@@ -27,7 +27,12 @@ inline std::optional<std::string> RunWithoutPrivileges(const std::function<std::
   if (child == 0) {
     close(channel[0]);
     if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(3);
-    const std::string result = body();
+    std::string result;
+    try {
+      result = body();
+    } catch (...) {
+      _exit(5);  // never back into the test runner's own code
+    }
     std::size_t written = 0;
     while (written < result.size()) {
       const ssize_t n = write(channel[1], result.data() + written, result.size() - written);
