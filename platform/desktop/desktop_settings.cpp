@@ -84,8 +84,9 @@ nlohmann::json FromEnvironment(std::string_view key) {
 }
 
 void WarnKind(std::string_view key, const nlohmann::json& value, std::string_view wanted) {
+  // An environment value taken as text may be any bytes; the line shows them, not an exception.
   WarnOnce("Desktop plug-in setting " + std::string(key) + " should be " + std::string(wanted) + ", not " +
-           value.dump() + "; using the default");
+           value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "; using the default");
 }
 
 }  // namespace

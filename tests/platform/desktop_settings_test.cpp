@@ -54,6 +54,11 @@ TEST_F(DesktopSettingsTest, BadValuesGiveTheDefaultWithAWarning) {
   WriteFile(DesktopSettings::FilePath(), "{ broken");
   EXPECT_DOUBLE_EQ(DesktopSettings::Number("remoteConfig.timeoutSeconds", 10), 10);
   EXPECT_TRUE(LoggedContaining("is not a JSON object"));
+
+  // An environment value that is not JSON is its text, whatever its bytes; the warning shows them.
+  ScopedEnvironment environment(DesktopSettings::EnvironmentName("remoteConfig.timeoutSeconds"), "\x9c\xff");
+  EXPECT_DOUBLE_EQ(DesktopSettings::Number("remoteConfig.timeoutSeconds", 10), 10);
+  EXPECT_TRUE(LoggedContaining("remoteConfig.timeoutSeconds should be a number"));
 }
 
 // Copying or writing a value recurses once per level: a value nested a hundred thousand levels deep
