@@ -226,7 +226,7 @@ PreferenceStore::~PreferenceStore() {
     std::lock_guard lock(mutex_);
     // SQLite folds the log in when its last connection closes; doing it here first also covers a
     // file another connection of this process still has open.
-    Checkpoint(SQLITE_CHECKPOINT_TRUNCATE, false);
+    Checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
     connection_.reset();
   }
   FlushLog();
@@ -274,7 +274,7 @@ void PreferenceStore::Opened() {
   persistent_ = true;
   // Whatever earlier runs left in the log goes into the main file now, so the main file holds the
   // values however this run ends.
-  Checkpoint(SQLITE_CHECKPOINT_PASSIVE, false);
+  Checkpoint(SQLITE_CHECKPOINT_PASSIVE);
 }
 
 void PreferenceStore::StartFresh(const std::string& message) {
@@ -629,18 +629,18 @@ bool PreferenceStore::Save() {
   return false;
 }
 
-void PreferenceStore::Checkpoint(int mode, bool report) {
+void PreferenceStore::Checkpoint(int mode) {
   if (!connection_ || !persistent_) return;
   lastCheckpoint_ = Clock::SteadyNow();
   int code = sqlite3_wal_checkpoint_v2(connection_->db.get(), nullptr, mode, nullptr, nullptr);
   // Another connection in the middle of its own checkpoint or read: the next one will do.
-  if (code != SQLITE_OK && (report || (code & 0xff) != SQLITE_BUSY)) Fail("fold the write-ahead log into the file", code);
+  if (code != SQLITE_OK && (code & 0xff) != SQLITE_BUSY) Fail("fold the write-ahead log into the file", code);
 }
 
 void PreferenceStore::CheckpointWhenDue() {
   // PASSIVE never waits on another connection, so a write never stalls for it.
   if (persistent_ && Clock::SteadyNow() - lastCheckpoint_ >= kCheckpointInterval) {
-    Checkpoint(SQLITE_CHECKPOINT_PASSIVE, false);
+    Checkpoint(SQLITE_CHECKPOINT_PASSIVE);
   }
 }
 

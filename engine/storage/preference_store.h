@@ -28,9 +28,9 @@ enum class PreferenceKind { Text, Integer, Real };
 // Every set is committed before it returns, so a value survives the process being killed right
 // after. Safe to use from any thread.
 //
-// The store persists on its own: it folds its write-ahead log into the main file after opening,
-// every kCheckpointInterval at the next write, and when it is destroyed, so the main file holds the
-// values and a damaged log costs at most the last writes.
+// The store persists on its own: it folds its write-ahead log into the main file after opening, at
+// the first write kCheckpointInterval after the last fold, and when it is destroyed, so the main
+// file holds the values and a damaged log costs at most the last writes.
 //
 // A database that is damaged (it cannot be read, or its write-ahead log is cut short, garbled, or
 // beside an empty main file) is kept aside (see CorruptSuffix) with an error line on the console
@@ -104,7 +104,8 @@ class PreferenceStore {
   void StartFresh(const std::string& message);
   void OpenInMemory(const std::string& failure);
 
-  void Checkpoint(int mode, bool report);
+  // Folds the log into the main file with SQLite's checkpoint `mode`; failures are logged.
+  void Checkpoint(int mode);
   void CheckpointWhenDue();
 
   void Set(std::string_view key, const Value& value);
