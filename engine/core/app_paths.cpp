@@ -1,5 +1,8 @@
 #include "engine/core/app_paths.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <mutex>
 #include <system_error>
@@ -45,6 +48,18 @@ std::filesystem::path Ensure(std::filesystem::path folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) Console::Error("Could not create folder " + folder.string() + ": " + error.message());
+  return folder;
+}
+
+// Saved data holds identifiers and consents: only the user may look inside. A folder an earlier run
+// made with the default permissions is narrowed when it is ours.
+std::filesystem::path EnsurePrivate(std::filesystem::path folder) {
+  Ensure(folder);
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
+      (info.st_mode & (S_IRWXG | S_IRWXO)) != 0 && ::chmod(folder.c_str(), info.st_mode & S_IRWXU) != 0) {
+    Console::Warning("Could not make folder " + folder.string() + " private to its user");
+  }
   return folder;
 }
 
@@ -94,8 +109,8 @@ std::filesystem::path AppPaths::DataPath() {
 }
 
 std::filesystem::path AppPaths::PersistentDataPath() {
-  if (auto root = DataDirectory()) return Ensure(*root / "data");
-  return Ensure(XdgFolder("XDG_DATA_HOME", ".local/share"));
+  if (auto root = DataDirectory()) return EnsurePrivate(*root / "data");
+  return EnsurePrivate(XdgFolder("XDG_DATA_HOME", ".local/share"));
 }
 
 std::filesystem::path AppPaths::TemporaryCachePath() {

@@ -21,7 +21,8 @@ class AppPaths {
 
   // Read-only shipped data: the packaged resources live here.
   static std::filesystem::path DataPath();
-  // Saved data: the preference store, downloaded files, plug-in state.
+  // Saved data: the preference store, downloaded files, plug-in state. The folder is private to the
+  // user (0700).
   static std::filesystem::path PersistentDataPath();
   // Files that may be dropped and fetched again.
   static std::filesystem::path TemporaryCachePath();

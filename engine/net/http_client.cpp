@@ -110,7 +110,9 @@ HttpClient::Worker::~Worker() {
 HttpTransferId HttpClient::Worker::Submit(HttpRequest request, CompletionHandler onCompleted, ProgressHandler onProgress) {
   const HttpTransferId id = nextId_.fetch_add(1);
   if (auto refusal = HttpTransfer::Refusal(request)) {
-    Console::Warning("HttpClient: refused " + request.url + ": " + refusal->errorMessage);
+    // A query may carry keys: the log shows the address without it.
+    Console::Warning("HttpClient: refused " + request.url.substr(0, request.url.find_first_of("?#")) + ": " +
+                     refusal->errorMessage);
     Deliver(std::move(onCompleted), std::move(*refusal));
     return id;
   }

@@ -2,6 +2,11 @@
 
 namespace Engine {
 
+std::uint64_t HttpRequest::BodyLimit() const {
+  if (maxBodyBytes) return *maxBodyBytes;
+  return downloadPath ? kDefaultMaxDownloadBytes : kDefaultMaxBodyBytes;
+}
+
 HttpRequest HttpRequest::Get(std::string url) {
   HttpRequest request;
   request.url = std::move(url);

@@ -11,9 +11,20 @@ std::string_view ToString(HttpErrorKind kind) {
     case HttpErrorKind::BadUrl: return "BadUrl";
     case HttpErrorKind::WriteFailed: return "WriteFailed";
     case HttpErrorKind::NoSpace: return "NoSpace";
+    case HttpErrorKind::TooLarge: return "TooLarge";
     case HttpErrorKind::Other: return "Other";
   }
   return "Unknown";
+}
+
+std::string HttpResult::FailureText() const {
+  if (!Answered()) {
+    std::string text(ToString(error));
+    if (!errorMessage.empty()) text += ": " + errorMessage;
+    return text;
+  }
+  if (Ok()) return {};
+  return "status " + std::to_string(statusCode);
 }
 
 }  // namespace Engine

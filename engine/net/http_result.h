@@ -18,6 +18,7 @@ enum class HttpErrorKind {
   BadUrl,            // malformed, or a scheme other than http and https; refused before any I/O
   WriteFailed,       // the downloaded data could not be stored
   NoSpace,           // the downloaded data could not be stored: the disk is full
+  TooLarge,          // the answer's body is larger than the request allows
   Other,
 };
 
@@ -38,6 +39,10 @@ struct HttpResult {
   bool Answered() const { return error == HttpErrorKind::None; }
   // The server answered with a 2xx status; for a download, the file is in place.
   bool Ok() const { return Answered() && statusCode >= 200 && statusCode < 300; }
+  // Why the exchange did not succeed, in words for a log line: the kind of error and the transfer's
+  // own text ("ConnectionFailed: SSL certificate problem: self-signed certificate"), or the answer's
+  // status ("status 503"). Empty for a success.
+  std::string FailureText() const;
 };
 
 }  // namespace Engine

@@ -24,6 +24,16 @@ constexpr const char* kUnsafeHeader = "header field with a line break, a NUL or 
 constexpr const char* kNoFolder = "cannot create the download file in ";
 constexpr const char* kWriteFailed = "cannot write the downloaded data: ";
 constexpr const char* kMoveFailed = "cannot move the download into place: ";
+constexpr const char* kTooLarge = "the answer is larger than the limit of ";
+
+std::string TooLargeMessage(std::uint64_t limit) { return kTooLarge + std::to_string(limit) + " bytes"; }
+
+// A query may carry keys; the address reaches log lines and messages without it.
+std::string WithoutQuery(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
+
+void UseDefaultWhenNotPositive(std::optional<std::chrono::milliseconds>& limit) {
+  if (limit && limit->count() <= 0) limit = HttpRequest::kDefaultTimeout;
+}
 
 HttpResult Failure(HttpErrorKind kind, std::string message) {
   HttpResult result;
@@ -86,16 +96,17 @@ std::optional<HttpResult> HttpTransfer::Refusal(const HttpRequest& request) {
   std::unique_ptr<CURLU, UrlHandleDeleter> url(curl_url());
   if (!url) return Failure(HttpErrorKind::Other, "out of memory");
   if (CURLUcode code = curl_url_set(url.get(), CURLUPART_URL, request.url.c_str(), 0); code != CURLUE_OK) {
-    return Failure(HttpErrorKind::BadUrl, std::string(kMalformedUrl) + " '" + request.url + "': " + curl_url_strerror(code));
+    return Failure(HttpErrorKind::BadUrl,
+                   std::string(kMalformedUrl) + " '" + WithoutQuery(request.url) + "': " + curl_url_strerror(code));
   }
   char* scheme = nullptr;
   if (curl_url_get(url.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK || scheme == nullptr) {
-    return Failure(HttpErrorKind::BadUrl, std::string(kMalformedUrl) + " '" + request.url + "'");
+    return Failure(HttpErrorKind::BadUrl, std::string(kMalformedUrl) + " '" + WithoutQuery(request.url) + "'");
   }
   std::string schemeText(scheme);
   curl_free(scheme);
   if (!EqualsIgnoringAsciiCase(schemeText, "http") && !EqualsIgnoringAsciiCase(schemeText, "https")) {
-    return Failure(HttpErrorKind::BadUrl, kRefusedScheme + schemeText + " ('" + request.url + "')");
+    return Failure(HttpErrorKind::BadUrl, kRefusedScheme + schemeText + " ('" + WithoutQuery(request.url) + "')");
   }
   for (const auto& field : request.headers.Fields()) {
     if (!SafeHeaderName(field.name) || !SafeHeaderValue(field.value)) {
@@ -106,7 +117,11 @@ std::optional<HttpResult> HttpTransfer::Refusal(const HttpRequest& request) {
 }
 
 HttpTransfer::HttpTransfer(HttpRequest request, ProgressSink progress)
-    : request_(std::move(request)), progress_(std::move(progress)) {}
+    : request_(std::move(request)), progress_(std::move(progress)), bodyLimit_(request_.BodyLimit()) {
+  UseDefaultWhenNotPositive(request_.timeout);
+  UseDefaultWhenNotPositive(request_.connectTimeout);
+  UseDefaultWhenNotPositive(request_.stallTimeout);
+}
 
 HttpTransfer::~HttpTransfer() {
   if (easy_ != nullptr) curl_easy_cleanup(easy_);
@@ -150,6 +165,8 @@ void HttpTransfer::ApplyOptions() {
   curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
   curl_easy_setopt(easy_, CURLOPT_PRIVATE, this);
 
+  // An answer that announces a larger body is refused before any of it is read.
+  curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(bodyLimit_));
   curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, request_.followRedirects ? 1L : 0L);
   curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, request_.maxRedirects)));
   if (request_.timeout) curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(request_.timeout->count()));
@@ -203,6 +220,11 @@ std::size_t HttpTransfer::OnData(char* data, std::size_t size, std::size_t count
   auto& transfer = *static_cast<HttpTransfer*>(self);
   const std::size_t bytes = size * count;
   transfer.lastData_ = Clock::now();
+  // Answers without a length, or with a false one, are counted as they come.
+  if (bytes > transfer.bodyLimit_ - std::min(transfer.received_, transfer.bodyLimit_)) {
+    transfer.tooLarge_ = true;
+    return 0;
+  }
   if (transfer.fd_ >= 0) {
     std::size_t written = 0;
     while (written < bytes) {
@@ -255,7 +277,12 @@ HttpResult HttpTransfer::Complete(CURLcode code) {
   result.body = std::move(body_);
   if (code != CURLE_OK) {
     result.error = KindOf(code);
-    if (code == CURLE_WRITE_ERROR && writeErrno_ != 0) {
+    if (tooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {
+      result.error = HttpErrorKind::TooLarge;
+      result.errorMessage = TooLargeMessage(bodyLimit_);
+      result.body.clear();
+      result.body.shrink_to_fit();
+    } else if (code == CURLE_WRITE_ERROR && writeErrno_ != 0) {
       result.error = StorageErrorKind(writeErrno_);
       result.errorMessage = kWriteFailed + std::string(std::strerror(writeErrno_));
     } else {

@@ -65,6 +65,8 @@ class HttpTransfer {
   HttpHeaders responseHeaders_;
   std::string body_;
   std::uint64_t received_ = 0;
+  std::uint64_t bodyLimit_;
+  bool tooLarge_ = false;
   Clock::time_point lastData_ = Clock::now();
 
   int fd_ = -1;

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/bounded_json.h"
 #include "engine/core/console.h"
 #include "engine/core/main_thread.h"
 #include "engine/core/worker_pool.h"
@@ -33,9 +34,18 @@ std::optional<Parsed> Parse(const std::filesystem::path& file, std::string& erro
   }
   std::ostringstream text;
   text << in.rdbuf();
-  nlohmann::json manifest = nlohmann::json::parse(text.str(), nullptr, false);
-  if (!manifest.is_object() || manifest.value("format", std::string()) != AssetBundle::kFormat ||
-      !manifest.contains("name") || !manifest["name"].is_string() || manifest["name"].get<std::string>().empty()) {
+  // Bundles are downloaded: the manifest is outside input, and a field of another kind must not
+  // throw on the worker thread.
+  std::string problem;
+  auto document = ParseBoundedJson(text.str(), problem);
+  if (!document) {
+    error = "is not an asset bundle (" + problem + ")";
+    return std::nullopt;
+  }
+  nlohmann::json& manifest = *document;
+  if (!manifest.is_object() || !manifest.contains("format") || !manifest["format"].is_string() ||
+      manifest["format"].get<std::string>() != AssetBundle::kFormat || !manifest.contains("name") ||
+      !manifest["name"].is_string() || manifest["name"].get<std::string>().empty()) {
     error = "is not an asset bundle";
     return std::nullopt;
   }

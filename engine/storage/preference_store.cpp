@@ -1,23 +1,29 @@
 #include "engine/storage/preference_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
-#include <cstdio>
+#include <fstream>
 #include <limits>
+#include <map>
 #include <system_error>
 #include <utility>
 
 #include "engine/core/clock.h"
 #include "engine/core/console.h"
+#include "engine/storage/kept_aside.h"
+#include "engine/storage/write_ahead_log.h"
 
 namespace Engine {
 
 namespace {
 
 constexpr const char* kLogTag = "PreferenceStore: ";
-constexpr const char* kCorruptMarker = ".corrupt-";
 constexpr const char* kInMemory = ":memory:";
+constexpr const char* kLeftAsItIs = "; it is left as it is";
 // Long enough to ride out another connection's checkpoint, short enough not to hang a frame for good.
 constexpr int kBusyTimeoutMilliseconds = 2000;
 
@@ -75,18 +81,6 @@ std::string Describe(sqlite3* db, int code) {
   return text + " (code " + std::to_string(code) + ")";
 }
 
-// Failures that say nothing about the file itself: moving it aside would not help and would hide
-// good data.
-bool IsTransient(int code) {
-  switch (code & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_INTERRUPT: return true;
-    default: return false;
-  }
-}
-
 bool Exec(sqlite3* db, const char* sql, std::string& failure, int& code) {
   code = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
   if (code == SQLITE_OK) return true;
@@ -113,21 +107,81 @@ std::optional<std::string> QueryText(sqlite3* db, const char* sql, std::string& 
   return std::string(text != nullptr ? text : "");
 }
 
-std::string TwoDigits(int value) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "%02d", value);
-  return buffer;
-}
-
-bool Exists(const std::filesystem::path& path) {
-  std::error_code error;
-  return std::filesystem::exists(std::filesystem::symlink_status(path, error));
-}
-
 std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
   auto result = path;
   result += std::string(suffix);
   return result;
+}
+
+bool IsRegularFile(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+// Databases open in this process. Their write-ahead log is live, and a file of theirs opened and
+// closed here behind SQLite's back would drop the locks SQLite holds on it: POSIX locks belong to
+// the process, and closing any descriptor of a file releases them all.
+class OpenDatabases {
+ public:
+  static OpenDatabases& Instance() {
+    static auto* instance = new OpenDatabases();
+    return *instance;
+  }
+  static std::string KeyOf(const std::filesystem::path& file) {
+    std::error_code error;
+    auto canonical = std::filesystem::weakly_canonical(file, error);
+    return (error ? file : canonical).string();
+  }
+  void Add(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    ++counts_[key];
+  }
+  void Remove(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    if (auto it = counts_.find(key); it != counts_.end() && --it->second == 0) counts_.erase(it);
+  }
+  bool Contains(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    return counts_.contains(key);
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::map<std::string, int> counts_;
+};
+
+class OpenDatabaseRegistration {
+ public:
+  explicit OpenDatabaseRegistration(std::string key) : key_(std::move(key)) { OpenDatabases::Instance().Add(key_); }
+  ~OpenDatabaseRegistration() { OpenDatabases::Instance().Remove(key_); }
+  OpenDatabaseRegistration(const OpenDatabaseRegistration&) = delete;
+  OpenDatabaseRegistration& operator=(const OpenDatabaseRegistration&) = delete;
+
+ private:
+  std::string key_;
+};
+
+// Why `path` may not be opened with `mode`; none when it may or does not exist.
+std::optional<std::string> Refusal(const std::filesystem::path& path, int mode, const char* what) {
+  if (::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0) return std::nullopt;
+  const int code = errno;
+  if (code != EACCES && code != EPERM && code != EROFS) return std::nullopt;
+  return Quoted(path) + " cannot be " + what + ": " + ErrnoText(code);
+}
+
+bool WriteWholeFile(const std::filesystem::path& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  std::size_t written = 0;
+  bool ok = true;
+  while (ok && written < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) written += static_cast<std::size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  return ::close(fd) == 0 && ok;
 }
 
 }  // namespace
@@ -136,6 +190,8 @@ struct PreferenceStore::Connection {
   struct Closer {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
   };
+  // Declared first, so the file counts as open here until the database is closed.
+  std::optional<OpenDatabaseRegistration> registration;
   // Statements are declared after the database so they are finalized before it is closed.
   std::unique_ptr<sqlite3, Closer> db;
   Statement upsert, select, remove, removeAll;
@@ -165,52 +221,144 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(f
   FlushLog();
 }
 
-PreferenceStore::~PreferenceStore() = default;
-
-std::string PreferenceStore::CorruptSuffix() {
-  auto time = Clock::UtcTime(Clock::Now());
-  return std::string(kCorruptMarker) + std::to_string(time.year) + TwoDigits(time.month) + TwoDigits(time.day) +
-         "T" + TwoDigits(time.hour) + TwoDigits(time.minute) + TwoDigits(time.second) + "Z";
+PreferenceStore::~PreferenceStore() {
+  {
+    std::lock_guard lock(mutex_);
+    // SQLite folds the log in when its last connection closes; doing it here first also covers a
+    // file another connection of this process still has open.
+    Checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
+    connection_.reset();
+  }
+  FlushLog();
 }
+
+std::string PreferenceStore::CorruptSuffix() { return KeptAsideSuffix(); }
 
 void PreferenceStore::Open() {
   if (file_.has_parent_path()) {
     std::error_code error;
     std::filesystem::create_directories(file_.parent_path(), error);
   }
-  bool transient = false;
-  auto failure = TryOpen(file_.string(), transient);
-  if (!failure) {
-    persistent_ = true;
+  if (auto problem = AccessProblem()) {
+    OpenInMemory(*problem + kLeftAsItIs);
     return;
   }
-  if (transient || !Exists(file_)) {
-    OpenInMemory(*failure);
+  // SQLite would take the good start of a damaged log without a word, so the log is looked at first,
+  // unless it is live: open here already, or in another process.
+  if (!OpenDatabases::Instance().Contains(OpenDatabases::KeyOf(file_)) && !WriteAheadLogInUseElsewhere(file_)) {
+    auto report = InspectWriteAheadLog(file_);
+    if (report.damage) {
+      RecoverFromDamagedLog(report);
+      return;
+    }
+  }
+  auto failure = TryOpen(file_.string());
+  if (!failure) {
+    Opened();
+    return;
+  }
+  if (!IsDamage(*failure)) {
+    OpenInMemory(failure->text + (PathExists(file_) ? kLeftAsItIs : ""));
     return;
   }
   auto moved = MoveAside();
   if (!moved) {
-    OpenInMemory(*failure);
+    OpenInMemory(failure->text);
     return;
   }
-  Error(std::string(kLogTag) + "could not read " + Quoted(file_) + ": " + *failure + "; moved it to " +
-        Quoted(*moved) + " and started with empty preferences");
-  if (auto freshFailure = TryOpen(file_.string(), transient)) {
-    OpenInMemory(*freshFailure);
-    return;
-  }
-  persistent_ = true;
+  StartFresh(std::string(kLogTag) + "could not read " + Quoted(file_) + ": " + failure->text + "; moved it to " +
+             Quoted(*moved) + " and started with empty preferences");
 }
 
-std::optional<std::string> PreferenceStore::TryOpen(const std::string& path, bool& transient) {
+void PreferenceStore::Opened() {
+  persistent_ = true;
+  // Whatever earlier runs left in the log goes into the main file now, so the main file holds the
+  // values however this run ends.
+  Checkpoint(SQLITE_CHECKPOINT_PASSIVE);
+}
+
+void PreferenceStore::StartFresh(const std::string& message) {
+  Error(message);
+  if (auto freshFailure = TryOpen(file_.string())) {
+    OpenInMemory(freshFailure->text);
+    return;
+  }
+  Opened();
+}
+
+std::optional<std::string> PreferenceStore::AccessProblem() const {
+  const auto folder = file_.has_parent_path() ? file_.parent_path() : std::filesystem::path(".");
+  if (auto refusal = Refusal(folder, W_OK | X_OK, "written to")) return "the folder " + *refusal;
+  if (IsRegularFile(file_)) {
+    if (auto refusal = Refusal(file_, R_OK | W_OK, "opened for reading and writing")) return refusal;
+  }
+  for (const char* companion : {"-wal", "-shm"}) {
+    if (auto refusal = Refusal(WithSuffix(file_, companion), R_OK | W_OK, "opened for reading and writing")) {
+      return refusal;
+    }
+  }
+  return std::nullopt;
+}
+
+bool PreferenceStore::IsDamage(const Failure& failure) const {
+  if (!PathExists(file_)) return false;
+  switch (failure.code & 0xff) {
+    // Failures that say nothing about the file itself: moving it aside would not help and would hide
+    // good data.
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_INTERRUPT:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return false;
+    // A file that cannot be opened at all is damage only when it is not a file (a folder in its place).
+    case SQLITE_CANTOPEN: return !IsRegularFile(file_);
+    default: return true;
+  }
+}
+
+void PreferenceStore::RecoverFromDamagedLog(const WriteAheadLogReport& report) {
+  const std::string damage = Quoted(file_) + " is damaged: " + *report.damage;
+  auto kept = CopyAside();
+  if (!kept) {
+    OpenInMemory(damage + kLeftAsItIs);
+    return;
+  }
+  // The live files are brought to a state SQLite can open consistently; the copy aside keeps them as
+  // they were found.
+  std::error_code ignored;
+  std::filesystem::remove(WithSuffix(file_, "-shm"), ignored);
+  std::string outcome;
+  bool rebuilt = true;
+  if (report.databaseEmpty) {
+    rebuilt = !report.firstPage.empty() && WriteWholeFile(file_, report.firstPage);
+    outcome = "rebuilt it from its write-ahead log";
+  } else if (report.mainFileAlone) {
+    std::filesystem::remove(WithSuffix(file_, "-wal"), ignored);
+    outcome = "went on with the values its main file holds";
+  } else {
+    outcome = "went on with the values written before the damage";
+  }
+  std::optional<Failure> failure;
+  if (rebuilt) failure = TryOpen(file_.string());
+  const std::string start = std::string(kLogTag) + damage + "; kept a copy at " + Quoted(*kept) + " and ";
+  if (rebuilt && !failure) {
+    Error(start + outcome);
+    Opened();
+    return;
+  }
+  RemoveLiveFiles();
+  StartFresh(start + "started with empty preferences" +
+             (failure ? " (what is left does not read: " + failure->text + ")" : std::string()));
+}
+
+std::optional<PreferenceStore::Failure> PreferenceStore::TryOpen(const std::string& path) {
   connection_.reset();
   auto connection = std::make_unique<Connection>();
   std::string failure;
   int code = SQLITE_OK;
-  auto fail = [&]() -> std::optional<std::string> {
-    transient = IsTransient(code);
-    return failure;
-  };
+  auto fail = [&]() -> std::optional<Failure> { return Failure{failure, code}; };
 
   sqlite3* raw = nullptr;
   code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -223,6 +371,12 @@ std::optional<std::string> PreferenceStore::TryOpen(const std::string& path, boo
   sqlite3* db = connection->db.get();
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, kBusyTimeoutMilliseconds);
+  // SQLite quietly falls back to reading a file it may not write; every set would then fail.
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    code = SQLITE_READONLY;
+    failure = "the file may only be read";
+    return fail();
+  }
 
   // Everything is read and checked before anything is written: a file that turns out not to be ours
   // must be moved aside exactly as it was found. Closing a connection that failed would otherwise
@@ -267,18 +421,15 @@ std::optional<std::string> PreferenceStore::TryOpen(const std::string& path, boo
     pendingLog_.push_back({LogKind::Warning, std::string(kLogTag) + Quoted(file_) + " stays in journal mode \"" +
                                                  *mode + "\"; values are still written through"});
   }
+  if (path != kInMemory) connection->registration.emplace(OpenDatabases::KeyOf(path));
   connection_ = std::move(connection);
   return std::nullopt;
 }
 
 std::optional<std::filesystem::path> PreferenceStore::MoveAside() {
   connection_.reset();
-  auto suffix = CorruptSuffix();
-  auto target = WithSuffix(file_, suffix);
   // Two failures within one second must not overwrite the first copy.
-  for (int attempt = 1; Exists(target); ++attempt) {
-    target = WithSuffix(file_, suffix + "-" + std::to_string(attempt));
-  }
+  auto target = KeptAsideName(file_, CorruptSuffix(), {"-wal"});
 
   std::error_code error;
   std::filesystem::rename(file_, target, error);
@@ -291,7 +442,7 @@ std::optional<std::filesystem::path> PreferenceStore::MoveAside() {
   // values. Left behind, it would be replayed into the fresh file, so failing to move it means no
   // fresh start. The index is rebuilt from the log and may simply go.
   auto log = WithSuffix(file_, "-wal");
-  if (Exists(log)) {
+  if (PathExists(log)) {
     std::filesystem::rename(log, WithSuffix(target, "-wal"), error);
     if (error) {
       Error(std::string(kLogTag) + "moved " + Quoted(file_) + " to " + Quoted(target) + " but could not move " +
@@ -303,13 +454,38 @@ std::optional<std::filesystem::path> PreferenceStore::MoveAside() {
   return target;
 }
 
+std::optional<std::filesystem::path> PreferenceStore::CopyAside() {
+  connection_.reset();
+  auto target = KeptAsideName(file_, CorruptSuffix(), {"-wal"});
+  std::error_code error;
+  std::vector<std::filesystem::path> made;
+  for (const char* companion : {"", "-wal"}) {
+    const auto from = WithSuffix(file_, companion);
+    if (!IsRegularFile(from)) continue;
+    const auto to = WithSuffix(target, companion);
+    std::filesystem::copy_file(from, to, error);
+    if (error) {
+      Error(std::string(kLogTag) + "could not copy " + Quoted(from) + " to " + Quoted(to) + ": " + error.message());
+      for (const auto& copy : made) std::filesystem::remove(copy, error);
+      return std::nullopt;
+    }
+    made.push_back(to);
+  }
+  return target;
+}
+
+void PreferenceStore::RemoveLiveFiles() {
+  connection_.reset();
+  std::error_code ignored;
+  for (const char* companion : {"", "-wal", "-shm"}) std::filesystem::remove(WithSuffix(file_, companion), ignored);
+}
+
 void PreferenceStore::OpenInMemory(const std::string& failure) {
   persistent_ = false;
   Error(std::string(kLogTag) + "could not open " + Quoted(file_) + ": " + failure +
         "; preferences are kept in memory and will be lost when the game ends");
-  bool transient = false;
-  if (auto memoryFailure = TryOpen(kInMemory, transient)) {
-    Error(std::string(kLogTag) + "no in-memory store either: " + *memoryFailure + "; preferences are not kept");
+  if (auto memoryFailure = TryOpen(kInMemory)) {
+    Error(std::string(kLogTag) + "no in-memory store either: " + memoryFailure->text + "; preferences are not kept");
   }
 }
 
@@ -356,6 +532,7 @@ void PreferenceStore::Set(std::string_view key, const Value& value) {
   }
   if (code == SQLITE_OK) code = sqlite3_step(use.get());
   if (code != SQLITE_DONE) Fail("set " + Quoted(key), code);
+  CheckpointWhenDue();
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) { Set(key, Value(value)); }
@@ -430,6 +607,7 @@ void PreferenceStore::DeleteKey(std::string_view key) {
   int code = BindText(use.get(), 1, key);
   if (code == SQLITE_OK) code = sqlite3_step(use.get());
   if (code != SQLITE_DONE) Fail("delete " + Quoted(key), code);
+  CheckpointWhenDue();
 }
 
 void PreferenceStore::DeleteAll() {
@@ -438,15 +616,32 @@ void PreferenceStore::DeleteAll() {
   StatementUse use(connection_->removeAll.get());
   int code = sqlite3_step(use.get());
   if (code != SQLITE_DONE) Fail("delete every key", code);
+  CheckpointWhenDue();
 }
 
 bool PreferenceStore::Save() {
   Guard guard(*this);
   if (!connection_ || !persistent_) return false;
+  lastCheckpoint_ = Clock::SteadyNow();
   int code = sqlite3_wal_checkpoint_v2(connection_->db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (code == SQLITE_OK) return true;
   Fail("save", code);
   return false;
+}
+
+void PreferenceStore::Checkpoint(int mode) {
+  if (!connection_ || !persistent_) return;
+  lastCheckpoint_ = Clock::SteadyNow();
+  int code = sqlite3_wal_checkpoint_v2(connection_->db.get(), nullptr, mode, nullptr, nullptr);
+  // Another connection in the middle of its own checkpoint or read: the next one will do.
+  if (code != SQLITE_OK && (code & 0xff) != SQLITE_BUSY) Fail("fold the write-ahead log into the file", code);
+}
+
+void PreferenceStore::CheckpointWhenDue() {
+  // PASSIVE never waits on another connection, so a write never stalls for it.
+  if (persistent_ && Clock::SteadyNow() - lastCheckpoint_ >= kCheckpointInterval) {
+    Checkpoint(SQLITE_CHECKPOINT_PASSIVE);
+  }
 }
 
 bool PreferenceStore::IsPersistent() const {

@@ -1,5 +1,6 @@
 #include "engine/storage/prefs.h"
 
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -33,14 +34,28 @@ std::shared_ptr<PreferenceStore> Installed() {
   return state.store;
 }
 
+void CloseAtExit();
+
 std::shared_ptr<PreferenceStore> Install(std::shared_ptr<PreferenceStore> store, bool replace) {
   auto& state = State();
+  if (store) {
+    // The state itself outlives the process, so the store is closed here: closing folds the
+    // write-ahead log into the main file, which then holds every value on its own.
+    static std::once_flag registered;
+    std::call_once(registered, [] { std::atexit(CloseAtExit); });
+  }
   // Declared before the lock, so a replaced store closes after the lock is released.
   std::shared_ptr<PreferenceStore> previous;
   std::lock_guard lock(state.mutex);
   if (state.store && !replace) return state.store;
   previous = std::exchange(state.store, std::move(store));
   return state.store;
+}
+
+void CloseAtExit() {
+  auto& state = State();
+  std::lock_guard openLock(state.openMutex);
+  Install(nullptr, true);
 }
 
 std::shared_ptr<PreferenceStore> Current() {

@@ -12,7 +12,8 @@ namespace Engine {
 
 // The process-wide preference store the game and the framework use. It opens on first use at
 // PreferenceStore::kDefaultFileName in AppPaths::PersistentDataPath(), or at the file given to Open.
-// Safe to use from any thread; see PreferenceStore for what each call does.
+// Safe to use from any thread; see PreferenceStore for what each call does. The store is closed when
+// the process exits normally (a use after that, by a thread still running, opens it again).
 class Prefs {
  public:
   static void SetString(std::string_view key, std::string_view value);

@@ -55,8 +55,8 @@ class AnalyticsObject final : public NativeObject {
     IdentifierFile store(Engine::AppPaths::PersistentDataPath() / AnalyticsPlugin::kAppInstanceIdFileName,
                          IdentifierFile::Format::Hex32);
     Keeper().Post([store, listener] {
+      // A failure is logged by the store; the answer is then the empty identifier.
       const auto result = store.LoadOrCreate();
-      if (!result.error.empty()) Engine::Console::Warning("Desktop analytics: " + result.error);
       listener.Post(kAnswer, {result.identifier});
     });
   }

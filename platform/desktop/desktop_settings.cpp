@@ -1,6 +1,7 @@
 #include "platform/desktop/desktop_settings.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -9,6 +10,7 @@
 #include <sstream>
 
 #include "engine/core/app_paths.h"
+#include "engine/core/bounded_json.h"
 #include "engine/core/console.h"
 
 namespace Platform {
@@ -42,14 +44,21 @@ nlohmann::json FromFile(std::string_view key) {
   std::error_code error;
   if (!std::filesystem::exists(path, error)) return nullptr;
   std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  auto document = nlohmann::json::parse(text.str(), nullptr, false);
-  if (document.is_discarded() || !document.is_object()) {
-    WarnOnce("Desktop plug-in settings: " + path.string() + " is not a JSON object; using defaults");
+  if (!in) {
+    WarnOnce("Desktop plug-in settings: " + path.string() + " cannot be read (" +
+             std::generic_category().message(errno) + "); using defaults");
     return nullptr;
   }
-  const nlohmann::json* node = &document;
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string problem;
+  auto document = Engine::ParseBoundedJson(text.str(), problem);
+  if (!document || !document->is_object()) {
+    WarnOnce("Desktop plug-in settings: " + path.string() + " is not a JSON object" +
+             (problem.empty() ? std::string() : " (" + problem + ")") + "; using defaults");
+    return nullptr;
+  }
+  const nlohmann::json* node = &*document;
   std::size_t start = 0;
   while (start <= key.size()) {
     const auto end = std::min(key.find('.', start), key.size());
@@ -62,16 +71,22 @@ nlohmann::json FromFile(std::string_view key) {
 }
 
 nlohmann::json FromEnvironment(std::string_view key) {
-  const char* text = std::getenv(DesktopSettings::EnvironmentName(key).c_str());
+  const auto name = DesktopSettings::EnvironmentName(key);
+  const char* text = std::getenv(name.c_str());
   if (text == nullptr) return nullptr;
-  auto parsed = nlohmann::json::parse(text, nullptr, false);
-  if (parsed.is_discarded()) return std::string(text);
-  return parsed;
+  std::string problem;
+  auto parsed = Engine::ParseBoundedJson(text, problem);
+  if (parsed) return std::move(*parsed);
+  if (Engine::JsonNestingDepth(text) > Engine::kMaxJsonDepth) {
+    WarnOnce("Desktop plug-in setting " + name + " is " + problem + "; it is read as text");
+  }
+  return std::string(text);
 }
 
 void WarnKind(std::string_view key, const nlohmann::json& value, std::string_view wanted) {
+  // An environment value taken as text may be any bytes; the line shows them, not an exception.
   WarnOnce("Desktop plug-in setting " + std::string(key) + " should be " + std::string(wanted) + ", not " +
-           value.dump() + "; using the default");
+           value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "; using the default");
 }
 
 }  // namespace

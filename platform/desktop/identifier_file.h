@@ -24,8 +24,10 @@ class IdentifierFile {
 
   IdentifierFile(std::filesystem::path path, Format format) : path_(std::move(path)), format_(format) {}
 
-  // The kept identifier, or a new one written in place. A file that does not hold a valid identifier
-  // is logged and replaced; a file that cannot be written gives an error and no identifier.
+  // The kept identifier, or a new one written in place, readable by its user only (0600). A file
+  // that does not hold a valid identifier is kept aside under a time-stamped name and replaced; a
+  // file that cannot be read is left as it is, and that or a file that cannot be written gives an
+  // error and no identifier. Each of these is one log line.
   Result LoadOrCreate() const;
 
   static bool IsValid(std::string_view text, Format format);

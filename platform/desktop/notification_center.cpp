@@ -1,14 +1,20 @@
 #include "platform/desktop/notification_center.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
+#include <stdexcept>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/app_paths.h"
+#include "engine/core/bounded_json.h"
 #include "engine/core/console.h"
+#include "engine/storage/kept_aside.h"
 
 namespace Platform {
 namespace {
@@ -16,7 +22,7 @@ namespace {
 using Json = nlohmann::json;
 using Clock = std::chrono::system_clock;
 
-constexpr const char* kDamagedFile = "Desktop notifications: the schedule file is damaged and is started afresh: ";
+constexpr const char* kLogTag = "Desktop notifications: ";
 constexpr const char* kWriteFailed = "Desktop notifications: could not write the schedule file ";
 constexpr const char* kUnknownChannel = "no notification channel is registered as \"";
 
@@ -109,36 +115,80 @@ struct Stored {
   int lastId = 0;  // identifiers keep counting after a cancel, as the system's do
 };
 
-Stored Load() {
+// Schedule files that could not be read, and the state the game asked for since, for this run: a
+// file that may hold the player's schedule is never written over.
+struct MemoryOnly {
+  std::mutex mutex;
+  std::map<std::filesystem::path, Stored> files;
+};
+
+MemoryOnly& Unreadable() {
+  static MemoryOnly memory;
+  return memory;
+}
+
+Stored Parse(const std::string& text) {
+  std::string problem;
+  auto json = Engine::ParseBoundedJson(text, problem);
+  if (!json) throw std::runtime_error(problem);
   Stored stored;
-  const auto path = NotificationCenter::FilePath();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return stored;
-  std::stringstream text;
-  text << in.rdbuf();
-  try {
-    const Json json = Json::parse(text.str());
-    for (const auto& channel : json.value("channels", Json::array())) {
-      stored.state.channels.push_back(ChannelFromJson(channel));
-    }
-    if (json.contains("scheduled") && !json["scheduled"].is_null()) {
-      stored.state.scheduled = ScheduledFromJson(json["scheduled"]);
-    }
-    stored.lastId = json.value("lastId", 0);
-  } catch (const Json::exception& error) {
-    Engine::Console::Warning(std::string(kDamagedFile) + path.string() + " (" + error.what() + ")");
-    return {};
+  for (const auto& channel : json->value("channels", Json::array())) {
+    stored.state.channels.push_back(ChannelFromJson(channel));
   }
+  if (json->contains("scheduled") && !(*json)["scheduled"].is_null()) {
+    stored.state.scheduled = ScheduledFromJson((*json)["scheduled"]);
+  }
+  stored.lastId = json->value("lastId", 0);
   return stored;
 }
 
+Stored Load() {
+  const auto path = NotificationCenter::FilePath();
+  {
+    auto& memory = Unreadable();
+    std::lock_guard lock(memory.mutex);
+    if (auto found = memory.files.find(path); found != memory.files.end()) return found->second;
+  }
+  if (!Engine::PathExists(path)) return {};
+  auto keepInMemory = [&](const std::string& why) {
+    Engine::Console::Error(std::string(kLogTag) + "the schedule file " + path.string() + " " + why +
+                           "; it is left as it is and the schedule is kept in memory for this run");
+    auto& memory = Unreadable();
+    std::lock_guard lock(memory.mutex);
+    return memory.files[path];
+  };
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return keepInMemory("cannot be read (" + std::generic_category().message(errno) + ")");
+  std::stringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return keepInMemory("cannot be read");
+  try {
+    return Parse(text.str());
+  } catch (const std::exception& error) {
+    std::string problem;
+    const auto aside = Engine::KeepAside(path, problem);
+    if (!aside) return keepInMemory("is damaged (" + std::string(error.what()) + ") and cannot be kept aside (" + problem + ")");
+    Engine::Console::Warning(std::string(kLogTag) + "the schedule file is damaged (" + error.what() + "); kept it as " +
+                             aside->string() + " and started afresh");
+    return {};
+  }
+}
+
 void Save(const Stored& stored) {
+  const auto path = NotificationCenter::FilePath();
+  {
+    auto& memory = Unreadable();
+    std::lock_guard lock(memory.mutex);
+    if (auto found = memory.files.find(path); found != memory.files.end()) {
+      found->second = stored;
+      return;
+    }
+  }
   Json channels = Json::array();
   for (const auto& channel : stored.state.channels) channels.push_back(ChannelToJson(channel));
   const Json json = {{"channels", std::move(channels)},
                      {"scheduled", stored.state.scheduled ? ScheduledToJson(*stored.state.scheduled) : Json(nullptr)},
                      {"lastId", stored.lastId}};
-  const auto path = NotificationCenter::FilePath();
   // Written beside and renamed over, so a reader never sees half a schedule.
   auto temporary = path;
   temporary += ".tmp";

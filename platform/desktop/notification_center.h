@@ -35,7 +35,9 @@ class NotificationCenter {
     std::vector<NotificationChannel> channels;
     std::optional<ScheduledNotification> scheduled;
   };
-  // A missing file reads as empty; a damaged one is logged and also reads as empty.
+  // A missing file reads as empty; a damaged one is kept aside under a time-stamped name (logged)
+  // and also reads as empty. A file that cannot be read is left as it is (logged): the schedule then
+  // lives in memory for the rest of the run.
   static State Read();
   static std::optional<NotificationChannel> Channel(std::string_view id);
   static std::filesystem::path FilePath();

@@ -1,6 +1,8 @@
 #include "platform/desktop/remote_config_plugin.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -16,6 +18,7 @@
 #include "platform/desktop/desktop_settings.h"
 #include "platform/desktop/plugin_instance.h"
 #include "platform/desktop/plugin_worker.h"
+#include "platform/desktop/remote_config_answer.h"
 #include "platform/native/native_class.h"
 #include "platform/native/native_listener.h"
 #include "platform/native/native_object.h"
@@ -28,7 +31,7 @@ constexpr const char* kFetchSucceeded = "FetchSucceeded";
 constexpr const char* kFetchFailed = "FetchFailed";
 constexpr const char* kLogTag = "Desktop remote config: ";
 
-using Entries = std::vector<std::pair<std::string, std::string>>;
+using Entries = RemoteConfigEntries;
 
 bool IsWebAddress(const std::string& source) {
   return source.rfind("http://", 0) == 0 || source.rfind("https://", 0) == 0;
@@ -37,18 +40,21 @@ bool IsWebAddress(const std::string& source) {
 // Addresses may carry keys in their query; logs show the address without it.
 std::string ForLog(const std::string& source) { return source.substr(0, source.find_first_of("?#")); }
 
-// The entries of a JSON object; text values as they are, other values as their JSON text.
-std::optional<Entries> ParseEntries(const std::string& text, std::string& error) {
-  auto document = nlohmann::json::parse(text, nullptr, false);
-  if (document.is_discarded() || !document.is_object()) {
-    error = "the source is not a JSON object";
-    return std::nullopt;
-  }
-  Entries entries;
-  for (const auto& [key, value] : document.items()) {
-    entries.emplace_back(key, value.is_string() ? value.get<std::string>() : value.dump());
-  }
-  return entries;
+std::string TooLarge(std::uint64_t size) {
+  return std::to_string(size) + " bytes, larger than the limit of " +
+         std::to_string(RemoteConfigPlugin::kMaxAnswerBytes) + " bytes";
+}
+
+// A time-out of zero or below would mean none at all: a source that never answers would hold the
+// fetch for good.
+double TimeoutSeconds() {
+  const double seconds =
+      DesktopSettings::Number(RemoteConfigPlugin::kTimeoutSetting, RemoteConfigPlugin::kDefaultTimeoutSeconds);
+  if (std::isfinite(seconds) && seconds > 0) return seconds;
+  Engine::Console::Warning(std::string(kLogTag) + RemoteConfigPlugin::kTimeoutSetting + " of " +
+                           std::to_string(seconds) + " is no time-out; using " +
+                           std::to_string(static_cast<int>(RemoteConfigPlugin::kDefaultTimeoutSeconds)) + " seconds");
+  return RemoteConfigPlugin::kDefaultTimeoutSeconds;
 }
 
 class EntryList final : public NativeObject {
@@ -148,8 +154,7 @@ class RemoteConfigObject final : public NativeObject {
       return;
     }
     const auto source = DesktopSettings::Text(RemoteConfigPlugin::kSourceSetting, RemoteConfigPlugin::kDefaultSource);
-    const auto timeout = DesktopSettings::Number(RemoteConfigPlugin::kTimeoutSetting,
-                                                 RemoteConfigPlugin::kDefaultTimeoutSeconds);
+    const auto timeout = TimeoutSeconds();
     if (IsWebAddress(source)) {
       FetchFromWeb(listener, source, timeout);
     } else {
@@ -165,10 +170,18 @@ class RemoteConfigObject final : public NativeObject {
       Fail(listener, "no file " + path.string());
       return;
     }
+    if (const auto size = std::filesystem::file_size(path, error); !error && size > RemoteConfigPlugin::kMaxAnswerBytes) {
+      Fail(listener, path.string() + " is " + TooLarge(size));
+      return;
+    }
     std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      Fail(listener, "cannot read " + path.string() + ": " + std::generic_category().message(errno));
+      return;
+    }
     std::stringstream text;
     text << in.rdbuf();
-    if (!in && !in.eof()) {
+    if (in.bad()) {
       Fail(listener, "cannot read " + path.string());
       return;
     }
@@ -178,14 +191,15 @@ class RemoteConfigObject final : public NativeObject {
   void FetchFromWeb(const NativeListenerHandle& listener, const std::string& address, double timeoutSeconds) {
     auto request = Engine::HttpRequest::Get(address);
     request.timeout = std::chrono::milliseconds(static_cast<std::int64_t>(timeoutSeconds * 1000.0));
+    request.maxBodyBytes = RemoteConfigPlugin::kMaxAnswerBytes;
     if (!http_) http_ = std::make_unique<Engine::HttpClient>();
     // The client answers on the main thread; the reading and the answer go back to the plug-in's own
     // thread, as for a file.
     http_->Send(std::move(request), [this, listener, address](const Engine::HttpResult& result) {
       if (!result.Ok()) {
-        const auto reason = result.Answered() ? "status " + std::to_string(result.statusCode)
-                                              : std::string(Engine::ToString(result.error));
-        worker_.Post([this, listener, address, reason] { Fail(listener, ForLog(address) + ": " + reason); });
+        worker_.Post([this, listener, address, reason = result.FailureText()] {
+          Fail(listener, ForLog(address) + ": " + reason);
+        });
         return;
       }
       worker_.Post([this, listener, address, body = result.body] { Answer(listener, body, ForLog(address)); });
@@ -194,7 +208,7 @@ class RemoteConfigObject final : public NativeObject {
 
   void Answer(const NativeListenerHandle& listener, const std::string& text, const std::string& where) {
     std::string error;
-    auto entries = ParseEntries(text, error);
+    auto entries = ParseRemoteConfigAnswer(text, error);
     if (!entries) {
       Fail(listener, where + ": " + error);
       return;

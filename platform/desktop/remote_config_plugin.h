@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -11,8 +12,9 @@ namespace Platform {
 // FetchFailed, and getConfigEntries() (a list with size() and get(int), whose entries hold the text
 // fields "key" and "value"). Every fetch reads the source named by "remoteConfig.source" again: a
 // JSON object of keys and values in a file (relative paths start at the persistent-data folder) or
-// at an http(s) address. A missing, unreadable, unreachable, malformed or slow source
-// ("remoteConfig.timeoutSeconds") fails the fetch and keeps the entries of the last good one.
+// at an http(s) address. A missing, unreadable, unreachable, malformed, too deeply nested, too large
+// (kMaxAnswerBytes) or slow source ("remoteConfig.timeoutSeconds"; zero or below is the default)
+// fails the fetch with a warning that says why, and keeps the entries of the last good one.
 class RemoteConfigPlugin {
  public:
   static constexpr const char* kClassName = "com.velmora.firebase.remoteconfig.FirebaseRemoteConfigWrapper";
@@ -24,6 +26,8 @@ class RemoteConfigPlugin {
   static constexpr const char* kTimeoutSetting = "remoteConfig.timeoutSeconds";
   static constexpr const char* kDefaultSource = "remote-config.json";
   static constexpr double kDefaultTimeoutSeconds = 10.0;
+  // An answer, from a file or the web, larger than this fails the fetch unread.
+  static constexpr std::uint64_t kMaxAnswerBytes = std::uint64_t{4} << 20;
 
   static void Register();
   static void Reset();

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/clock.h"
 #include "platform/desktop/advertising_id_plugin.h"
 #include "platform/desktop/identifier_file.h"
 #include "platform/desktop/native_advertisements_plugin.h"
+#include "tests/engine/storage/child_process.h"
 #include "tests/platform/plugin_test_support.h"
 
 namespace Platform::Testing {
@@ -55,12 +57,52 @@ TEST_F(AdvertisingIdPluginTest, TheIdentifierNeverReachesTheLogInTheClear) {
   EXPECT_FALSE(LoggedContaining(id.substr(8)));
 }
 
-TEST_F(AdvertisingIdPluginTest, ACorruptIdentifierFileIsReplaced) {
+TEST_F(AdvertisingIdPluginTest, ACorruptIdentifierFileIsKeptAsideAndReplaced) {
+  Engine::ManualClock clock(Engine::Clock::WallTime(std::chrono::sys_days{std::chrono::year{2024} / 3 / 7}));
   WriteFile(DataPath() / AdvertisingIdPlugin::kFileName, "not-an-id\n");
   const auto id = std::get<std::string>(FetchInfo()[1]);
   EXPECT_TRUE(IdentifierFile::IsValid(id, IdentifierFile::Format::Uuid));
-  EXPECT_TRUE(LoggedContaining("does not hold a valid identifier"));
+  EXPECT_TRUE(LoggedContaining("does not hold a valid identifier; kept it as advertising-id.corrupt-20240307T000000Z"));
+  EXPECT_EQ(ReadFile(DataPath() / "advertising-id.corrupt-20240307T000000Z"), "not-an-id\n");
   EXPECT_EQ(std::get<std::string>(FetchInfo()[1]), id);
+}
+
+// The identifiers tell this player apart from every other: only their user may read them.
+TEST_F(AdvertisingIdPluginTest, IdentifierFilesArePrivateToTheirUser) {
+  using std::filesystem::perms;
+  const auto file = DataPath() / AdvertisingIdPlugin::kFileName;
+  FetchInfo();
+  EXPECT_EQ(std::filesystem::status(file).permissions() & perms::mask, perms::owner_read | perms::owner_write);
+
+  std::filesystem::permissions(file, perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
+  FetchInfo();
+  EXPECT_EQ(std::filesystem::status(file).permissions() & perms::mask, perms::owner_read | perms::owner_write);
+}
+
+// A file that cannot be read may hold the identifier the player has had all along: taking it for a
+// damaged one would hand out a new identifier and lose the old one.
+TEST_F(AdvertisingIdPluginTest, AnUnreadableIdentifierFileIsLeftAsItIs) {
+  const auto id = std::get<std::string>(FetchInfo()[1]);
+  const auto folder = DataPath();
+  const auto file = folder / AdvertisingIdPlugin::kFileName;
+  std::filesystem::permissions(file, std::filesystem::perms::none);
+  // The folders up to the file are open to the unprivileged child; only the file is not.
+  std::filesystem::permissions(folder.parent_path(), std::filesystem::perms::all);
+  std::filesystem::permissions(folder, std::filesystem::perms::all);
+
+  const auto answer = Engine::Testing::RunWithoutPrivileges([&] {
+    const auto result = AdvertisingIdPlugin::Store(folder).LoadOrCreate();
+    return result.identifier + "|" + result.error;
+  });
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+  std::filesystem::permissions(folder.parent_path(), std::filesystem::perms::owner_all);
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+  ASSERT_TRUE(answer);
+  EXPECT_TRUE(answer->starts_with("|Cannot read the identifier file")) << *answer;
+  EXPECT_NE(answer->find("Permission denied; it is left as it is"), std::string::npos) << *answer;
+  EXPECT_EQ(std::get<std::string>(FetchInfo()[1]), id);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
 }
 
 TEST_F(AdvertisingIdPluginTest, AnUnwritableDataFolderAnswersWithAnError) {

@@ -54,6 +54,27 @@ TEST_F(DesktopSettingsTest, BadValuesGiveTheDefaultWithAWarning) {
   WriteFile(DesktopSettings::FilePath(), "{ broken");
   EXPECT_DOUBLE_EQ(DesktopSettings::Number("remoteConfig.timeoutSeconds", 10), 10);
   EXPECT_TRUE(LoggedContaining("is not a JSON object"));
+
+  // An environment value that is not JSON is its text, whatever its bytes; the warning shows them.
+  ScopedEnvironment environment(DesktopSettings::EnvironmentName("remoteConfig.timeoutSeconds"), "\x9c\xff");
+  EXPECT_DOUBLE_EQ(DesktopSettings::Number("remoteConfig.timeoutSeconds", 10), 10);
+  EXPECT_TRUE(LoggedContaining("remoteConfig.timeoutSeconds should be a number"));
+}
+
+// Copying or writing a value recurses once per level: a value nested a hundred thousand levels deep
+// used to overflow the stack at every start. It is refused with a line that says why.
+TEST_F(DesktopSettingsTest, AValueNestedTooDeeplyIsRefusedAndTheDefaultsHold) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  WriteFile(DesktopSettings::FilePath(), R"({"remoteConfig": {"source": )" + deep + "}}");
+  EXPECT_EQ(DesktopSettings::Text("remoteConfig.source", "remote-config.json"), "remote-config.json");
+  EXPECT_DOUBLE_EQ(DesktopSettings::Number("remoteConfig.timeoutSeconds", 10), 10);
+  EXPECT_TRUE(LoggedContaining("is not a JSON object (nested deeper than 512 levels); using defaults"));
+
+  // From the environment it is not JSON within the limit, so it is its text, and a wrong kind.
+  ScopedEnvironment environment(DesktopSettings::EnvironmentName("advertisingId.limitAdTracking"), deep);
+  EXPECT_FALSE(DesktopSettings::Bool("advertisingId.limitAdTracking", false));
+  EXPECT_TRUE(LoggedContaining("ROPE_DUEL_ADVERTISING_ID_LIMIT_AD_TRACKING is nested deeper than 512 levels"));
+  EXPECT_TRUE(LoggedContaining("advertisingId.limitAdTracking should be true or false"));
 }
 
 }  // namespace

@@ -91,6 +91,78 @@ TEST_F(RemoteConfigPluginTest, ABadSourceFailsAndKeepsTheLastGoodEntries) {
   }
 }
 
+// Each failure says why in the log, and the last good entries stay. A value nested too deeply would
+// overflow the stack when written out; an answer too large would fill memory.
+TEST_F(RemoteConfigPluginTest, AHostileAnswerFailsTheFetchWithItsReasonAndKeepsTheLastGoodEntries) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string large = R"({"big": ")" + std::string(RemoteConfigPlugin::kMaxAnswerBytes, 'x') + R"("})";
+  TestPeers::HttpPeer peer;
+  peer.Reply("GET", "/deep", TestPeers::HttpReply::Json(R"({"CORE_CONFIG_DIFF": )" + deep + "}"));
+  peer.Reply("GET", "/large", TestPeers::HttpReply::Json(large));
+  auto unannounced = TestPeers::HttpReply::Json(large);
+  unannounced.withoutLength = true;
+  peer.Reply("GET", "/large-unannounced", unannounced);
+  DesktopSettings::SetForTests(RemoteConfigPlugin::kSourceSetting, "remote.json");
+  Initialize();
+  WriteFile(DataPath() / "remote.json", R"({"kept": "yes"})");
+  ASSERT_EQ(Fetch(), "FetchSucceeded");
+
+  const struct {
+    const char* what;
+    std::string source;
+    std::string content;  // written to deep.json or large.json when not empty
+    const char* says;
+  } cases[] = {
+      {"a deep file", "deep.json", R"({"CORE_CONFIG_DIFF": )" + deep + "}", "nested deeper than 512 levels"},
+      {"a deep answer", peer.Url("/deep"), "", "nested deeper than 512 levels"},
+      {"a large file", "large.json", large, "larger than the limit of 4194304 bytes"},
+      {"a large answer", peer.Url("/large"), "", "TooLarge: the answer is larger than the limit of 4194304 bytes"},
+      {"a large answer without a length", peer.Url("/large-unannounced"), "",
+       "TooLarge: the answer is larger than the limit of 4194304 bytes"},
+  };
+  for (const auto& c : cases) {
+    DesktopSettings::SetForTests(RemoteConfigPlugin::kSourceSetting, c.source);
+    if (!c.content.empty()) WriteFile(DataPath() / c.source, c.content);
+    EXPECT_EQ(Fetch(), "FetchFailed") << c.what;
+    EXPECT_TRUE(LoggedContaining(c.says)) << c.what;
+    EXPECT_EQ(Entries(), (std::map<std::string, std::string>{{"kept", "yes"}})) << c.what;
+  }
+}
+
+TEST_F(RemoteConfigPluginTest, AFailedWebFetchLogsItsCause) {
+  TestPeers::HttpPeer secure(TestPeers::HttpPeer::Scheme::Https);
+  TestPeers::HttpPeer peer;
+  peer.Reply("GET", "/to-ftp", TestPeers::HttpReply::Redirect("ftp://127.0.0.1/config"));
+  peer.Reply("GET", "/loop", TestPeers::HttpReply::Redirect("/loop"));
+  Initialize();
+  const struct {
+    std::string source;
+    const char* says;
+  } cases[] = {
+      {secure.Url("/config"), "ConnectionFailed: SSL certificate problem"},
+      {peer.Url("/to-ftp"), "BadUrl: Protocol \"ftp\""},
+      {peer.Url("/loop"), "Maximum (10) redirects followed"},
+  };
+  for (const auto& c : cases) {
+    DesktopSettings::SetForTests(RemoteConfigPlugin::kSourceSetting, c.source);
+    EXPECT_EQ(Fetch(), "FetchFailed") << c.source;
+    EXPECT_TRUE(LoggedContaining(c.says)) << c.source;
+  }
+}
+
+// Zero would mean no time limit: a server that never answers would hold the fetch for good.
+TEST_F(RemoteConfigPluginTest, ATimeOutOfZeroOrBelowIsTheDefault) {
+  TestPeers::HttpPeer peer;
+  peer.Reply("GET", "/config", TestPeers::HttpReply::Json(R"({"a": "1"})"));
+  DesktopSettings::SetForTests(RemoteConfigPlugin::kSourceSetting, peer.Url("/config"));
+  Initialize();
+  for (const double seconds : {0.0, -5.0}) {
+    DesktopSettings::SetForTests(RemoteConfigPlugin::kTimeoutSetting, seconds);
+    EXPECT_EQ(Fetch(), "FetchSucceeded") << seconds;
+    EXPECT_TRUE(LoggedContaining("is no time-out; using 10 seconds")) << seconds;
+  }
+}
+
 TEST_F(RemoteConfigPluginTest, FetchBeforeInitializeStillAnswers) {
   EXPECT_EQ(Fetch(), "FetchFailed");
 }

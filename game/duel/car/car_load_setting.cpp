@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/bounded_json.h"
 #include "engine/core/console.h"
 #include "engine/storage/prefs.h"
 #include "game/foundation/data/user_data_manager.h"
@@ -32,7 +33,9 @@ void ReadRecordField(const nlohmann::json& json, const char* name, V& field, boo
 CarLoadSetting::Data ParseData(const std::string& key, const std::string& text) {
   CarLoadSetting::Data data;
   if (text.empty()) return data;
-  auto json = nlohmann::json::parse(text, nullptr, false);
+  std::string problem;
+  auto parsed = ::Engine::ParseBoundedJson(text, problem);
+  nlohmann::json json = parsed ? std::move(*parsed) : nlohmann::json();
   if (!json.is_object()) {
     ::Engine::Console::Warning("Car record \"" + key + "\" is not a JSON object; the car starts without upgrades.");
     return data;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "tests/engine/storage/storage_test_support.h"
@@ -85,3 +86,33 @@ TEST(AppPathsTest, LogsGoToTheStateFolderOrUnderTheDataDirectory) {
 
 }  // namespace
 }  // namespace Engine::Testing
+
+namespace Engine {
+namespace {
+
+using std::filesystem::perms;
+
+class AppPathsPrivacyTest : public ::testing::Test {
+ protected:
+  AppPathsPrivacyTest() { AppPaths::SetDataDirectory(root_.Path()); }
+  ~AppPathsPrivacyTest() override { AppPaths::SetDataDirectory(std::nullopt); }
+
+  static perms ModeOf(const std::filesystem::path& path) {
+    return std::filesystem::status(path).permissions() & perms::mask;
+  }
+
+  Testing::TempFolder root_;
+};
+
+// Identifiers and consents live in the data folder; other users of the machine must not see them.
+TEST_F(AppPathsPrivacyTest, TheDataFolderIsPrivateToItsUserWhetherMadeNowOrByAnEarlierRun) {
+  const auto made = AppPaths::PersistentDataPath();
+  EXPECT_EQ(ModeOf(made), perms::owner_all);
+
+  std::filesystem::permissions(made, perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
+                                         perms::others_exec);
+  EXPECT_EQ(ModeOf(AppPaths::PersistentDataPath()), perms::owner_all);
+}
+
+}  // namespace
+}  // namespace Engine

@@ -6,11 +6,13 @@
 
 #include <chrono>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/clock.h"
 #include "engine/storage/preference_store.h"
+#include "tests/engine/storage/child_process.h"
 #include "tests/engine/storage/storage_test_support.h"
 
 namespace Engine {
@@ -182,6 +184,57 @@ TEST_F(PreferenceCorruptionTest, AFileLockedElsewhereIsLeftInPlace) {
   EXPECT_FALSE(std::filesystem::exists(folder_ / (std::string(PreferenceStore::kDefaultFileName) + kExpectedSuffix)));
   PreferenceStore store(file);
   EXPECT_EQ(store.GetInt("launchCountDataName"), 4);
+}
+
+std::set<std::string> Names(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+// A file the store may not open is healthy as far as anyone can tell: it stays exactly as it is,
+// and the run keeps its values in memory and says so.
+TEST(PreferencePermissionTest, AFileItMayNotOpenIsLeftUntouched) {
+  using std::filesystem::perms;
+  const struct {
+    const char* name;
+    perms file;
+    perms folder;
+  } cases[] = {
+      {"an unreadable file", perms::none, perms::all},
+      {"a read-only file", perms::owner_read | perms::group_read | perms::others_read, perms::all},
+      {"a folder it may not write to", perms::all, perms::owner_read | perms::owner_exec | perms::group_read |
+                                                       perms::group_exec | perms::others_read | perms::others_exec},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    const auto file = folder / PreferenceStore::kDefaultFileName;
+    { PreferenceStore(file).SetInt("launchCountDataName", 4); }
+    const auto bytes = ReadBytes(file);
+    const auto names = Names(folder.Path());
+    std::filesystem::permissions(file, c.file);
+    std::filesystem::permissions(folder.Path(), c.folder);
+
+    const auto report = Testing::RunWithoutPrivileges([&] {
+      ErrorLog log;
+      PreferenceStore store(file);
+      store.SetInt("thisRun", 1);
+      std::string report = store.IsPersistent() ? "on disk" : "in memory";
+      report += store.GetInt("thisRun") == 1 ? ", kept" : ", lost";
+      for (const auto& error : log.Errors()) report += "\n" + error;
+      return report;
+    });
+    std::filesystem::permissions(folder.Path(), perms::owner_all);
+    std::filesystem::permissions(file, perms::owner_read | perms::owner_write);
+
+    ASSERT_TRUE(report) << c.name;
+    EXPECT_TRUE(report->starts_with("in memory, kept")) << c.name << ": " << *report;
+    EXPECT_NE(report->find("Permission denied"), std::string::npos) << c.name << ": " << *report;
+    EXPECT_NE(report->find("it is left as it is"), std::string::npos) << c.name << ": " << *report;
+    EXPECT_TRUE(ReadBytes(file) == bytes) << c.name;
+    EXPECT_EQ(Names(folder.Path()), names) << c.name;
+    EXPECT_EQ(PreferenceStore(file).GetInt("launchCountDataName"), 4) << c.name;
+  }
 }
 
 // Each set must be committed before it returns: a child process sets values, reports that it did,

@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/clock.h"
 #include "platform/desktop/notification_center.h"
+#include "tests/engine/storage/child_process.h"
 #include "tests/platform/plugin_test_support.h"
 
 namespace Platform::Testing {
@@ -102,13 +104,59 @@ TEST_F(NotificationCenterTest, UnknownChannelFailsAndKeepsThePendingNotification
   EXPECT_EQ(NotificationCenter::Read().scheduled->notification.text, "kept");
 }
 
-TEST_F(NotificationCenterTest, DamagedFileIsLoggedAndStartedAfresh) {
+TEST_F(NotificationCenterTest, DamagedFileIsKeptAsideLoggedAndStartedAfresh) {
+  Engine::ManualClock clock(Engine::Clock::WallTime(std::chrono::sys_days{std::chrono::year{2024} / 3 / 7}));
   WriteFile(DataPath() / NotificationCenter::kFileName, "{not json");
   EXPECT_FALSE(NotificationCenter::Read().scheduled);
   EXPECT_TRUE(LoggedContaining("schedule file is damaged"));
+  EXPECT_EQ(ReadFile(DataPath() / "notifications.json.corrupt-20240307T000000Z"), "{not json");
   NotificationCenter::RegisterChannel(GameChannel());
   NotificationCenter::Schedule(Reminder("fresh", At(1000)), "rope-duel");
   EXPECT_EQ(NotificationCenter::Read().scheduled->notification.text, "fresh");
+}
+
+TEST_F(NotificationCenterTest, AFileOfAnotherShapeOrNestedTooDeeplyIsDamage) {
+  for (const std::string& text : {std::string(R"({"channels": [{"name": "no id"}]})"),
+                                  std::string(R"({"channels": )") + std::string(100000, '[') +
+                                      std::string(100000, ']') + "}"}) {
+    WriteFile(DataPath() / NotificationCenter::kFileName, text);
+    EXPECT_TRUE(NotificationCenter::Read().channels.empty());
+    EXPECT_FALSE(std::filesystem::exists(DataPath() / NotificationCenter::kFileName));
+  }
+  EXPECT_TRUE(LoggedContaining("nested deeper than 512 levels"));
+}
+
+// An unreadable schedule is the player's as far as anyone knows: it is not written over, and the
+// game still gets what it asks for during the run.
+TEST_F(NotificationCenterTest, AnUnreadableFileIsLeftAsItIsAndTheRunGoesOnInMemory) {
+  NotificationCenter::RegisterChannel(GameChannel());
+  NotificationCenter::Schedule(Reminder("kept", At(1000)), "rope-duel");
+  const auto folder = DataPath();
+  const auto file = folder / NotificationCenter::kFileName;
+  const auto before = ReadFile(file);
+  std::filesystem::permissions(file, std::filesystem::perms::none);
+  // The folders up to the file are open to the unprivileged child; only the file is not.
+  std::filesystem::permissions(folder.parent_path(), std::filesystem::perms::all);
+  std::filesystem::permissions(folder, std::filesystem::perms::all);
+
+  const auto report = Engine::Testing::RunWithoutPrivileges([] {
+    Engine::Testing::LogCapture log;
+    NotificationCenter::CancelAll();
+    NotificationCenter::RegisterChannel(GameChannel());
+    NotificationCenter::Schedule(Reminder("this run", At(2000)), "rope-duel");
+    std::string report = NotificationCenter::Read().scheduled->notification.text;
+    for (const auto& entry : log.Entries()) report += "\n" + entry.message;
+    return report;
+  });
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+  std::filesystem::permissions(folder.parent_path(), std::filesystem::perms::owner_all);
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+  ASSERT_TRUE(report);
+  EXPECT_TRUE(report->starts_with("this run")) << *report;
+  EXPECT_NE(report->find("cannot be read (Permission denied); it is left as it is"), std::string::npos) << *report;
+  EXPECT_EQ(ReadFile(file), before);
+  EXPECT_EQ(NotificationCenter::Read().scheduled->notification.text, "kept");
 }
 
 }  // namespace
