@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "engine/storage/prefs.h"
@@ -53,6 +54,8 @@ struct SwitchCase {
   const char* name;
   std::optional<std::string> remote;
   bool enabled;
+
+  friend void PrintTo(const SwitchCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class BoostRefilsSwitchTest : public BoostRefilsTest, public ::testing::WithParamInterface<SwitchCase> {};
