@@ -7,6 +7,7 @@
 #include "engine/scene/scene_functions.h"
 #include "engine/scene/scene_object.h"
 #include "engine/storage/prefs.h"
+#include "game/content/driver_content.h"
 #include "game/duel/car/car_load_setting.h"
 #include "game/duel/car/car_skin.h"
 #include "game/duel/car/level_shop.h"
@@ -363,6 +364,18 @@ TEST_F(PlayerProfileTest, LevelUpCompletesTheCurrentOpponentAndSavesBeforeItIsAn
   EXPECT_EQ(player.unlockedLevel(), 1);
   EXPECT_EQ(completedWhenAnnounced, 1);
   EXPECT_EQ(savedLevelWhenAnnounced, 1);
+}
+
+TEST_F(PlayerProfileTest, TheDriverContentPutsTheProfileOnThePlayersCarWithItsSceneValues) {
+  auto& car = SceneObject::Create("PlayerCar");
+  car.SetActive(false);
+  auto& player = Game::Content::AddPlayerDriver(car);
+  EXPECT_EQ(player.defaultCar, "Digger");
+  EXPECT_EQ(player.playerDefaultNicknameLocaleKey, "player");
+  car.SetActive(true);
+  EXPECT_EQ(&player.GameObject(), &car);
+  EXPECT_FALSE(player.Enabled());
+  EXPECT_EQ(SavedData().nickname, "Driver");
 }
 
 }  // namespace
