@@ -1,6 +1,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "game/content/gameplay_scene.h"
+#include "game/content/hud_content.h"
 #include "game/content/sounds_content.h"
 #include "game/content/ui_roots_content.h"
 #include "game/foundation/transitions/transitions_manager.h"
@@ -23,6 +24,8 @@ std::vector<GameplaySceneStep> GameplaySceneSteps() {
       // Before the interface: the main canvas enters its first state, and state sounds play then.
       {"sounds", [](GameplaySceneContext&) { AddSoundsController(ContentRoot("Sounds")); }},
       {"ui roots", [](GameplaySceneContext&) { AddUiRoots(ContentRoot("UI")); }},
+      // The in-match windows read the level when they are set up, so they come after it.
+      {"hud", [](GameplaySceneContext& context) { AddHud(context.canvasRoot); }},
   };
 }
 

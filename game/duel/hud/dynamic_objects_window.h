@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,10 @@
 #include "game/duel/hud/floating_bonus_cash.h"
 #include "game/foundation/pools/node_pool.h"
 #include "game/foundation/windows/window_singleton.h"
+
+namespace Utils {
+struct Transition;
+}
 
 namespace Engine {
 class Transform;
@@ -52,6 +57,8 @@ class DynamicObjectsWindow : public ::Utils::UI::WindowSingleton<DynamicObjectsW
 
   void ShowPlayerEmoji(const std::string& emoji);
   void ShowOpponentEmoji(const std::string& emoji);
+  // The cash label's text: the match's cash per obstacle as an integer.
+  static std::string FloatingCashText(std::int32_t cashForObstacle);
 
  protected:
   // Finds the opponent's car and persona through the level, builds the cash pool and subscribes.
@@ -64,7 +71,8 @@ class DynamicObjectsWindow : public ::Utils::UI::WindowSingleton<DynamicObjectsW
   void OnRestore();
   void OnCompleted(const Car::RewardInfo& reward);
   void ShowFloatingCash(const ::Engine::Collision& collision);
-  void ShowEmoji(Emoji& emoji, ::Engine::Transform& over, const std::string& text);
+  void ShowEmoji(Emoji& emoji, ::Engine::Transform* over, const std::string& text,
+                 std::shared_ptr<::Utils::Transition>& running);
 
   ::Engine::Ref<Car::CarFacade> opponentCarFacade_;
   ::Engine::Ref<Player::EmojiAi> opponent_;
@@ -76,6 +84,8 @@ class DynamicObjectsWindow : public ::Utils::UI::WindowSingleton<DynamicObjectsW
   ::Engine::Connection restored_;
   ::Engine::Connection completed_;
   ::Engine::Connection floatingCash_;
+  std::shared_ptr<::Utils::Transition> playerEmojiTransition_;
+  std::shared_ptr<::Utils::Transition> opponentEmojiTransition_;
 };
 
 }  // namespace Game::UI

@@ -4,7 +4,6 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/tween/tween.h"
 #include "game/foundation/singletons/scene_instance.h"
@@ -14,10 +13,6 @@ namespace Engine {
 class RectTransform;
 class SceneObject;
 }  // namespace Engine
-
-namespace Game::Car {
-struct RewardInfo;
-}
 
 namespace Game::Level {
 
@@ -44,16 +39,9 @@ class EmojiWindow : public ::Utils::UI::Window {
  protected:
   // Base first, then the instance.
   void OnCreated() override;
-  // Follows the match.
-  void Init() override;
 
  private:
-  void OnMatchCompleted(const ::Game::Car::RewardInfo& reward);
-
   ::Engine::Tween listMove_;
-  ::Engine::Connection played_;
-  ::Engine::Connection completed_;
-  ::Engine::Connection restored_;
 
   static inline ::Utils::SceneInstance<EmojiWindow> instance_;
 };

@@ -7,6 +7,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/tween/sequence.h"
+#include "engine/tween/tween.h"
 #include "framework/firebase/remote_config_table.h"
 #include "game/foundation/windows/window_singleton.h"
 
@@ -44,6 +45,7 @@ class GiveInstantBoostsWindow : public ::Utils::UI::WindowSingleton<GiveInstantB
  protected:
   // Reads the remote values before the window's own creation step.
   void OnCreated() override;
+  void OnDestroy() override;
   void OnStartShowing() override;
   void OnHidden() override;
 
@@ -51,6 +53,8 @@ class GiveInstantBoostsWindow : public ::Utils::UI::WindowSingleton<GiveInstantB
   void ApplyRemoteValues(const ::Velmora::Firebase::RemoteConfigTable& values);
 
   ::Engine::Sequence animations_;
+  ::Engine::Tween iconPop_;
+  bool waitingForRemote_ = false;
 };
 
 }  // namespace Game::UI

@@ -21,6 +21,10 @@ class HalfCircleStartIndicator : public ::Game::UI::DynamicUiElement {
   static constexpr float kSwingSideSeconds = 1.0f;
   static constexpr float kScaleSeconds = 0.25f;
 
+  HalfCircleStartIndicator() = default;
+  // A copy has its own swing, built at its creation.
+  HalfCircleStartIndicator(const HalfCircleStartIndicator& other);
+
   float maxAngle = 50.0f;
   // The needle; its parent is the indicator's visual root.
   ::Engine::Ref<::Engine::Transform> rotator;
@@ -49,6 +53,9 @@ class HalfCircleStartIndicator : public ::Game::UI::DynamicUiElement {
   void RemapReferences(const ::Engine::RefRemap& remap) override;
 
  private:
+  // The needle's parent, which shows and hides by its scale.
+  ::Engine::Transform* VisualRoot() const;
+
   ::Engine::Sequence currentSequence_;
   ::Engine::Tween scaleTween_;
 };

@@ -35,6 +35,8 @@ class InfoMessage : public ::Utils::UI::Window {
  protected:
   // The window's own creation step, then the instance and the content's resting position.
   void OnCreated() override;
+  void OnDestroy() override;
+  // Counts down while not hidden; at 0 the content slides away as the window fades out.
   void Update() override;
 
  private:

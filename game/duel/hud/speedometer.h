@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/core/event.h"
@@ -32,6 +34,20 @@ class Speedometer : public ::Utils::UI::Window {
   static constexpr std::string_view kSpeedFormat = "{0} km/h";
   static constexpr std::string_view kRpmFormat = "{0} RPM";
 
+  // The dial's shift window as fill amounts of its two radial sections.
+  struct ShiftWindow {
+    float red = 0.0f;
+    float green = 0.0f;
+  };
+  // With best = bestRpmToChangeGear + allowedChangeGearOffset / 2 (integer) and a = 1 - best / max,
+  // red = Lerp(start, 1 - start, a) and green = Lerp(start, 1 - start, a + offset / max).
+  static ShiftWindow ShiftWindowFills(std::int32_t bestRpmToChangeGear, std::int32_t allowedChangeGearOffset,
+                                      std::int32_t maxEngineRPM, float startSectionFillAmount);
+  // A negative speed shows as 0; the speed is truncated.
+  static std::string SpeedText(std::string_view format, float speed);
+  static std::string RpmText(std::string_view format, std::int32_t engineRPM);
+  static float NeedleAngle(float minAngle, float maxAngle, std::int32_t engineRPM, std::int32_t maxEngineRPM);
+
   ::Engine::Ref<Car::CarFacade> carFacade;
   ::Engine::Ref<::Engine::Transform> pointer;
   // Needle angles at 0 and at full RPM.
@@ -48,6 +64,9 @@ class Speedometer : public ::Utils::UI::Window {
   ::Engine::Color correctHighlightColor = ::Engine::Color::White();
   ::Engine::Color failColor = ::Engine::Color::Red();
   ::Engine::Color failHighlightColor = ::Engine::Color::White();
+  // Localization keys of the two templates; a language without them shows the built-in ones.
+  std::string speedFormatKey = "speedometer_speed";
+  std::string rpmFormatKey = "speedometer_rpm";
 
  protected:
   // Marks the shift window on the dial (real divisions), follows the car's shifts, shows itself.
@@ -56,10 +75,15 @@ class Speedometer : public ::Utils::UI::Window {
 
  private:
   void OnGearChanged(Car::GearChangeInfo change);
-  void Flash(::Engine::Image& section, ::Engine::Color from, ::Engine::Color to);
+  void Flash(::Engine::Image& section, ::Engine::Color from, ::Engine::Color to,
+             std::shared_ptr<::Utils::Transition>& running);
 
   ::Engine::Connection gearChanged_;
-  std::shared_ptr<::Utils::Transition> flash_;
+  // One flash per section: a new one starts the section's colour over.
+  std::shared_ptr<::Utils::Transition> greenFlash_;
+  std::shared_ptr<::Utils::Transition> redFlash_;
+  std::string speedFormat_{kSpeedFormat};
+  std::string rpmFormat_{kRpmFormat};
 };
 
 }  // namespace Game::UI

@@ -28,16 +28,21 @@ class StartMiniGameWindow : public ::Utils::UI::WindowSingleton<StartMiniGameWin
   MiniGameMode mode = MiniGameMode::Off;
 
   MiniGameMode Mode() const { return mode; }
+  // The remote "start_indicator_mode" text as a mode.
+  static MiniGameMode ModeFromRemote(std::string_view text);
   ::Game::Gameplay::HalfCircleStartIndicator* StartIndicator() const { return startIndicator.Get(); }
 
  protected:
+  // The needle stops listening; shown; the mode from the remote configuration now or when ready.
   void Init() override;
+  void OnDestroy() override;
 
  private:
   void ApplyRemoteValues(const ::Velmora::Firebase::RemoteConfigTable& values);
   void OnMainWindowShown(::Utils::UI::Window& window);
 
   ::Engine::Connection mainWindowShown_;
+  bool waitingForRemote_ = false;
 };
 
 }  // namespace Game::UI

@@ -57,7 +57,8 @@ class EmojiAi : public ::Engine::Behaviour {
   static std::string& lastNickname();
   static bool& shouldChangeNickname();
 
-  // The flag of a nickname: a stable hash of it, taken as an unsigned value, modulo the flag count.
+  // The flag of a nickname: a stable hash of it, taken as an unsigned value, modulo the flag count
+  // (0 when there are no flags).
   static int FlagIndexFor(std::string_view nickname, std::size_t flagCount);
   static std::uint32_t StableHash(std::string_view text);
 

@@ -32,7 +32,9 @@ class BoostRefils {
   // False with no refills or while the tank is above its capacity.
   bool Use();
 
+  // Reads the remote switch at once when the remote configuration is ready, else when it becomes so.
   BoostRefils();
+  ~BoostRefils();
   BoostRefils(const BoostRefils&) = delete;
   BoostRefils& operator=(const BoostRefils&) = delete;
 
@@ -41,6 +43,7 @@ class BoostRefils {
 
   std::optional<std::int32_t> amount_;
   std::optional<bool> canUse_;
+  bool waitingForRemote_ = false;
 };
 
 }  // namespace Game::Player

@@ -9,6 +9,7 @@
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/scene/behaviour.h"
+#include "game/duel/car/car_upgrades.h"
 #include "game/duel/player/player_data.h"
 
 namespace Game::Car {
@@ -17,7 +18,6 @@ class CarLoadSetting;
 class CarObject;
 class VersusManager;
 struct CarSkin;
-struct CarUpgrades;
 struct RewardInfo;
 struct UpgradesEconomyConfig;
 }  // namespace Game::Car
@@ -66,7 +66,7 @@ class PlayerFacade : public ::Engine::Behaviour {
   bool HaveNewCar() const { return data_.haveNewCar; }
   bool HaveNewSkin() const { return data_.haveNewSkin; }
   const PlayerData& Data() const { return data_; }
-  // The player car's upgrades: the levels live there while the game runs.
+  // The engine, boost and bonus levels that the profile saves.
   Car::CarUpgrades& Upgrades() const;
   // The localized text of playerDefaultNicknameLocaleKey.
   std::string DefaultNickName() const;
@@ -121,20 +121,22 @@ class PlayerFacade : public ::Engine::Behaviour {
   void LoadSave();
 
  protected:
-  // Disables itself, subscribes, loads the profile and settles the default skin.
+  // Disables itself, loads the profile, settles the default skin and follows the garage.
   void Awake() override;
-  void Update() override;
 
  private:
   void MigrateOldSave();
   void StartNewProfile();
   void SettleLoadedProfile();
   void AddDefaultSkin();
-  void ReadInput();
-  bool IsPointerOverInterface() const;
-  void OnMatchCompleted(const Car::RewardInfo& reward);
+  void BuyUpgrade(std::int32_t& upgradeLevel, std::int32_t price, bool forAdWatched);
+  // The scene's level: the field when set, else the level found in the scene.
+  Level::IDuelLevel* LevelView() const;
+  const Car::UpgradesEconomyConfig& Economy() const;
 
   PlayerData data_;
+  // The upgrade levels the profile holds until the player's car carries them.
+  mutable Car::CarUpgrades upgrades_;
   ::Engine::Connection matchCompleted_;
   ::Engine::Connection boostEmpty_;
   ::Engine::Connection carsAndSkinsShowed_;

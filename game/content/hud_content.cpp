@@ -1,0 +1,372 @@
+#include "game/content/hud_content.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/math/animation_curve.h"
+#include "engine/math/color.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic_raycaster.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite_atlas.h"
+#include "engine/ui/text.h"
+#include "framework/localization/localized_text_component.h"
+#include "framework/localization/ui_text_target.h"
+#include "game/duel/hud/dynamic_objects_window.h"
+#include "game/duel/hud/emoji.h"
+#include "game/duel/hud/emoji_window.h"
+#include "game/duel/hud/floating_bonus_cash.h"
+#include "game/duel/hud/give_instant_boosts_window.h"
+#include "game/duel/hud/half_circle_start_indicator.h"
+#include "game/duel/hud/info_message.h"
+#include "game/duel/hud/nickname.h"
+#include "game/duel/hud/start_mini_game_window.h"
+
+namespace Game::Content {
+
+namespace {
+
+using Engine::Color;
+using Engine::SceneObject;
+using Engine::Vector2;
+
+constexpr std::string_view kSpriteSheet = "Hud/Sprites";
+
+// The display's palette.
+const Color kInk{1.0f, 1.0f, 1.0f, 1.0f};
+const Color kShade{0.06f, 0.07f, 0.10f, 0.85f};
+const Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
+const Color kAccent{0.99f, 0.76f, 0.16f, 1.0f};
+const Color kGo{0.18f, 0.70f, 0.33f, 1.0f};
+const Color kOpponent{1.0f, 0.55f, 0.45f, 1.0f};
+
+// What the player sends from the picker: happy first, then sad.
+constexpr std::array<const char*, 6> kPlayerEmojis{"\u263A", "\u2665", "\u2605", "\u270C", "\u2639", "\u2620"};
+
+struct Sprites {
+  std::shared_ptr<const Engine::SpriteAtlas> atlas;
+  std::shared_ptr<const Engine::Sprite> Get(std::string_view name) const {
+    return atlas ? atlas->GetSprite(name) : nullptr;
+  }
+};
+
+// Objects are built inactive under their parent, so their scene data is in place before their
+// creation step runs; the caller activates them.
+SceneObject& Child(SceneObject& parent, const std::string& name) {
+  auto& object = SceneObject::Create(name);
+  object.SetActive(false);
+  object.Transform().SetParent(&parent.Transform(), false);
+  Engine::EnsureRectTransform(object);
+  return object;
+}
+
+Engine::RectTransform& Place(SceneObject& object, Vector2 anchor, Vector2 position, Vector2 size,
+                             Vector2 pivot = {0.5f, 0.5f}) {
+  auto& rect = Engine::EnsureRectTransform(object);
+  rect.SetAnchorsAndPivot(anchor, pivot);
+  rect.SetAnchoredPosition(position);
+  rect.SetSizeDelta(size);
+  return rect;
+}
+
+// Everything a window needs on its object, filling the screen.
+SceneObject& WindowObject(SceneObject& root, const std::string& name) {
+  auto& object = Child(root, name);
+  object.AddComponent<Engine::Canvas>();
+  object.AddComponent<Engine::CanvasGroup>();
+  object.AddComponent<Engine::GraphicRaycaster>();
+  Engine::EnsureRectTransform(object).Stretch();
+  return object;
+}
+
+// Only the buttons and the gift's modal backdrop take presses: a press anywhere else belongs to
+// the road (the boost, the start needle).
+Engine::Image& AddImage(SceneObject& object, const Sprites& sprites, std::string_view sprite, Color color,
+                        bool sliced = false) {
+  auto& image = object.AddComponent<Engine::Image>();
+  image.sprite = sprites.Get(sprite);
+  image.type = sliced ? Engine::Image::Type::Sliced : Engine::Image::Type::Simple;
+  image.color = color;
+  image.raycastTarget = false;
+  return image;
+}
+
+Engine::Text& AddText(SceneObject& object, const std::string& content, float size, Color color) {
+  auto& text = object.AddComponent<Engine::Text>();
+  text.Settings().fontSize = size;
+  text.Settings().color = color;
+  text.Settings().alignment = Engine::TextAnchor::MiddleCenter;
+  text.Settings().horizontalOverflow = Engine::HorizontalWrapMode::Overflow;
+  text.SetText(content);
+  text.raycastTarget = false;
+  return text;
+}
+
+// A label whose text is a localization key, shown in the player's language and following switches.
+Engine::Text& AddLocalizedText(SceneObject& object, const std::string& key, float size, Color color) {
+  auto& text = AddText(object, key, size, color);
+  object.AddComponent<Velmora::Localization::UiTextTarget>();
+  object.AddComponent<Velmora::Localization::LocalizedUiText>().localizedText.SetLocalizedStringKey(key);
+  return text;
+}
+
+Engine::Button& AddButton(SceneObject& object, const Sprites& sprites, Color color) {
+  auto& image = AddImage(object, sprites, "Panel", color, true);
+  image.raycastTarget = true;
+  auto& button = object.AddComponent<Engine::Button>();
+  button.targetGraphic = &image;
+  return button;
+}
+
+// --- The labels over the cars ---
+
+template <typename T>
+T& AddLabel(SceneObject& parent, const std::string& name, Vector2 size, float fontSize, Color color) {
+  auto& object = Child(parent, name);
+  Place(object, {0.5f, 0.5f}, {0.0f, 0.0f}, size);
+  auto& label = object.AddComponent<T>();
+  auto& textObject = Child(object, "Text");
+  Engine::EnsureRectTransform(textObject).Stretch();
+  label.text = &AddText(textObject, "", fontSize, color);
+  textObject.SetActive(true);
+  return label;
+}
+
+void AddDynamicObjects(SceneObject& root) {
+  auto& object = WindowObject(root, "DynamicObjectsWindow");
+  auto& window = object.AddComponent<Game::UI::DynamicObjectsWindow>();
+
+  auto& player = AddLabel<Game::UI::Nickname>(object, "PlayerNickname", {360.0f, 64.0f}, 40.0f, kInk);
+  player.clampToScreenEdge = true;
+  player.GameObject().SetActive(true);
+  auto& opponent = AddLabel<Game::UI::Nickname>(object, "OpponentNickname", {360.0f, 64.0f}, 40.0f, kOpponent);
+  opponent.clampToScreenEdge = true;
+  auto& flag = Child(opponent.GameObject(), "Flag");
+  Place(flag, {0.0f, 0.5f}, {-40.0f, 0.0f}, {60.0f, 40.0f});
+  opponent.flag = &AddImage(flag, {}, "", kInk);
+  flag.SetActive(true);
+  opponent.GameObject().SetActive(true);
+
+  window.playerNickname = &player;
+  window.opponentNickname = &opponent;
+  window.playerEmoji = &AddLabel<Game::UI::Emoji>(object, "PlayerEmoji", {140.0f, 140.0f}, 96.0f, kAccent);
+  window.opponentEmoji = &AddLabel<Game::UI::Emoji>(object, "OpponentEmoji", {140.0f, 140.0f}, 96.0f, kAccent);
+
+  auto& pool = Child(object, "FloatingBonusPool");
+  auto& cashObject = Child(pool, "FloatingBonusCash");
+  Place(cashObject, {0.5f, 0.5f}, {0.0f, 0.0f}, {220.0f, 70.0f});
+  auto& cash = cashObject.AddComponent<Game::UI::FloatingBonusCash>();
+  cash.canvasGroup = &cashObject.AddComponent<Engine::CanvasGroup>();
+  auto& cashText = Child(cashObject, "Text");
+  Engine::EnsureRectTransform(cashText).Stretch();
+  cash.cashText = &AddText(cashText, "", 52.0f, kAccent);
+  cashText.SetActive(true);
+  pool.SetActive(true);
+  window.floatingBonusPoolTransform = &pool.Transform();
+
+  // A quick pop past full size, settling at it.
+  window.emojiScaleAnimationCurve = Engine::AnimationCurve(std::vector<Engine::Keyframe>{
+      {0.0f, 0.0f, 0.0f, 0.0f}, {0.15f, 1.2f, 0.0f, 0.0f}, {0.3f, 1.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}});
+  window.autoInitialize = true;
+  object.SetActive(true);
+}
+
+// --- The start mini-game ---
+
+void AddStartMiniGame(SceneObject& root, const Sprites& sprites) {
+  auto& object = WindowObject(root, "StartMiniGameWindow");
+  auto& indicatorObject = Child(object, "HalfCircleStartIndicator");
+  Place(indicatorObject, {0.5f, 0.5f}, {0.0f, 0.0f}, {420.0f, 220.0f});
+  auto& visual = Child(indicatorObject, "Visual");
+  Engine::EnsureRectTransform(visual).Stretch();
+  AddImage(visual, sprites, "HalfCircle", kInk);
+  auto& needle = Child(visual, "Needle");
+  Place(needle, {0.5f, 0.0f}, {0.0f, 0.0f}, {28.0f, 200.0f}, {0.5f, 0.0f});
+  AddImage(needle, sprites, "Needle", kInk);
+  needle.SetActive(true);
+  visual.SetActive(true);
+  auto& indicator = indicatorObject.AddComponent<Game::Gameplay::HalfCircleStartIndicator>();
+  indicator.rotator = &needle.Transform();
+  indicatorObject.SetActive(true);
+
+  auto& window = object.AddComponent<Game::UI::StartMiniGameWindow>();
+  window.startIndicator = &indicator;
+  window.mode = Game::UI::StartMiniGameWindow::MiniGameMode::Off;
+  window.autoInitialize = true;
+  object.SetActive(true);
+}
+
+// --- The instant-boost gift ---
+
+SceneObject& AddMarker(SceneObject& parent, const std::string& name, Vector2 position) {
+  auto& marker = Child(parent, name);
+  Place(marker, {0.5f, 0.5f}, position, {10.0f, 10.0f});
+  marker.SetActive(true);
+  return marker;
+}
+
+Engine::CanvasGroup& AddGiftButton(SceneObject& parent, const Sprites& sprites, const std::string& name,
+                                   const std::string& key, Engine::Button*& button) {
+  auto& group = Child(parent, name);
+  Place(group, {0.5f, 0.5f}, {0.0f, -300.0f}, {520.0f, 150.0f});
+  auto& canvasGroup = group.AddComponent<Engine::CanvasGroup>();
+  button = &AddButton(group, sprites, kGo);
+  auto& label = Child(group, "Label");
+  Engine::EnsureRectTransform(label).Stretch();
+  AddLocalizedText(label, key, 60.0f, kInk);
+  label.SetActive(true);
+  group.SetActive(true);
+  return canvasGroup;
+}
+
+void AddGiveInstantBoosts(SceneObject& root, const Sprites& sprites) {
+  auto& object = WindowObject(root, "GiveInstantBoostsWindow");
+  auto& backdrop = AddImage(object, sprites, "", kDim);
+  backdrop.raycastTarget = true;
+
+  auto& panel = Child(object, "Panel");
+  Place(panel, {0.5f, 0.5f}, {0.0f, 0.0f}, {860.0f, 980.0f});
+  AddImage(panel, sprites, "Panel", kShade, true);
+  panel.SetActive(true);
+  auto& title = Child(object, "Title");
+  Place(title, {0.5f, 0.5f}, {0.0f, 360.0f}, {800.0f, 120.0f});
+  AddLocalizedText(title, "free_instant_boosts", 64.0f, kAccent);
+  title.SetActive(true);
+
+  auto& window = object.AddComponent<Game::UI::GiveInstantBoostsWindow>();
+  auto& icon = Child(object, "Icon");
+  Place(icon, {0.5f, 0.5f}, {0.0f, 80.0f}, {240.0f, 240.0f});
+  AddImage(icon, sprites, "Bolt", kAccent);
+  icon.SetActive(true);
+  window.icon = icon.GetComponent<Engine::RectTransform>();
+  window.iconStartPos = AddMarker(object, "IconStartPos", {0.0f, 80.0f}).GetComponent<Engine::RectTransform>();
+  // Where the refill button sits, beside the boost bar.
+  window.iconEndPos = AddMarker(object, "IconEndPos", {380.0f, -820.0f}).GetComponent<Engine::RectTransform>();
+  auto& amount = Child(object, "Amount");
+  Place(amount, {0.5f, 0.5f}, {0.0f, -110.0f}, {300.0f, 110.0f});
+  window.amount = &AddText(amount, "", 96.0f, kInk);
+  amount.SetActive(true);
+
+  Engine::Button* get = nullptr;
+  Engine::Button* ok = nullptr;
+  window.getCanvas = &AddGiftButton(object, sprites, "GetCanvas", "get_button", get);
+  window.okCanvas = &AddGiftButton(object, sprites, "OkCanvas", "great_button", ok);
+  Engine::Ref<Game::UI::GiveInstantBoostsWindow> gift(&window);
+  get->onClick += [gift] {
+    if (auto* alive = gift.Get()) alive->GetClicked();
+  };
+  ok->onClick += [gift] {
+    if (auto* alive = gift.Get()) alive->Hide();
+  };
+
+  window.getDuration = 0.8f;
+  window.endScale = glm::vec3(0.35f);
+  window.boostsAmount = 3;
+  window.losesInRowToGetBoosts = 3;
+  window.autoInitialize = true;
+  object.SetActive(true);
+}
+
+// --- The message banner ---
+
+void AddInfoMessage(SceneObject& root, const Sprites& sprites) {
+  auto& object = WindowObject(root, "InfoMessage");
+  // A plain node, not laid out by the canvas, so that it can slide by its local position.
+  auto& content = SceneObject::Create("Content");
+  content.SetActive(false);
+  content.Transform().SetParent(&object.Transform(), false);
+  content.Transform().SetLocalPosition({0.0f, 620.0f, 0.0f});
+  auto& panel = Child(content, "Panel");
+  Engine::EnsureRectTransform(panel).SetSizeDelta({940.0f, 150.0f});
+  AddImage(panel, sprites, "Panel", kShade, true);
+  panel.SetActive(true);
+  auto& label = Child(content, "Text");
+  Engine::EnsureRectTransform(label).SetSizeDelta({900.0f, 130.0f});
+  auto& text = AddText(label, "", 46.0f, kInk);
+  text.Settings().horizontalOverflow = Engine::HorizontalWrapMode::Wrap;
+  label.SetActive(true);
+  content.SetActive(true);
+
+  auto& window = object.AddComponent<Game::UI::InfoMessage>();
+  window.text = &text;
+  window.content = &content.Transform();
+  window.fadeOutPosOffset = {0.0f, 260.0f, 0.0f};
+  window.autoInitialize = true;
+  object.SetActive(true);
+}
+
+// --- The player's emoji picker ---
+
+Engine::Button& AddEmojiButton(SceneObject& parent, const Sprites& sprites, const std::string& name, Vector2 position,
+                               const char* emoji) {
+  auto& object = Child(parent, name);
+  Place(object, {0.5f, 0.0f}, position, {130.0f, 130.0f}, {0.5f, 0.0f});
+  auto& image = AddImage(object, sprites, "Circle", kShade);
+  image.raycastTarget = true;
+  auto& button = object.AddComponent<Engine::Button>();
+  button.targetGraphic = &image;
+  auto& label = Child(object, "Text");
+  Engine::EnsureRectTransform(label).Stretch();
+  AddText(label, emoji, 78.0f, kAccent);
+  label.SetActive(true);
+  object.SetActive(true);
+  return button;
+}
+
+void AddEmojiWindow(SceneObject& root, const Sprites& sprites) {
+  auto& object = WindowObject(root, "EmojiWindow");
+  auto& window = object.AddComponent<Game::Level::EmojiWindow>();
+  Engine::Ref<Game::Level::EmojiWindow> picker(&window);
+
+  auto& list = Child(object, "EmojiList");
+  Place(list, {0.0f, 0.0f}, {0.0f, 0.0f}, {150.0f, 6.0f * 140.0f}, {0.0f, 0.0f});
+  for (std::size_t i = 0; i < kPlayerEmojis.size(); ++i) {
+    const std::string emoji = kPlayerEmojis[i];
+    auto& button = AddEmojiButton(list, sprites, "Emoji" + std::to_string(i),
+                                  {0.0f, static_cast<float>(i) * 140.0f}, kPlayerEmojis[i]);
+    button.onClick += [picker, emoji] {
+      if (auto* alive = picker.Get()) alive->ShowEmoji(emoji);
+    };
+  }
+  list.SetActive(true);
+  auto& show = AddEmojiButton(object, sprites, "ShowButton", {0.0f, 0.0f}, kPlayerEmojis[0]);
+  Place(show.GameObject(), {0.0f, 0.0f}, {100.0f, 300.0f}, {130.0f, 130.0f});
+  show.onClick += [picker] {
+    if (auto* alive = picker.Get()) alive->ShowEmojiList();
+  };
+  auto& hide = AddEmojiButton(list, sprites, "HideButton", {0.0f, -150.0f}, "\u2716");
+  hide.onClick += [picker] {
+    if (auto* alive = picker.Get()) alive->HideEmojiList();
+  };
+
+  window.emojiList = list.GetComponent<Engine::RectTransform>();
+  window.showButton = &show.GameObject();
+  // Off the left edge when closed, beside the edge when open.
+  window.startPos = {-200.0f, 420.0f};
+  window.endPos = {30.0f, 420.0f};
+  list.GetComponent<Engine::RectTransform>()->SetAnchoredPosition(window.startPos);
+  window.listToggleDuration = 0.5f;
+  window.autoInitialize = true;
+  object.SetActive(true);
+}
+
+}  // namespace
+
+void AddHud(Engine::SceneObject& canvasRoot) {
+  Sprites sprites{Engine::SpriteAtlas::Load(kSpriteSheet)};
+  AddDynamicObjects(canvasRoot);
+  AddStartMiniGame(canvasRoot, sprites);
+  AddEmojiWindow(canvasRoot, sprites);
+  AddInfoMessage(canvasRoot, sprites);
+  // Last: the gift covers everything below it while it is shown.
+  AddGiveInstantBoosts(canvasRoot, sprites);
+}
+
+}  // namespace Game::Content

@@ -1,0 +1,32 @@
+#include "game/duel/hud/boost_refil_ui.h"
+
+#include <string>
+
+#include "engine/particles/particle_system.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/duel/player/boost_refils.h"
+
+namespace Game::UI {
+
+void BoostRefilUI::OnInited() {}
+
+void BoostRefilUI::OnShow() {
+  if (auto* effect = usedEffect.Get()) {
+    effect->Stop();
+    effect->Clear();
+  }
+  if (auto* image = boostImg.Get()) {
+    image->color = Player::BoostRefils::Instance().Amount() <= 0 ? emptyColor : ::Engine::Color::White();
+  }
+  Refresh();
+}
+
+void BoostRefilUI::Refresh() {
+  auto& refils = Player::BoostRefils::Instance();
+  if (auto* group = content.Get()) group->SetActive(refils.CanUse());
+  if (auto* label = amount.Get()) label->SetText(std::to_string(refils.Amount()));
+}
+
+}  // namespace Game::UI

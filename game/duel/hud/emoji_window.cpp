@@ -1,0 +1,50 @@
+#include "game/duel/hud/emoji_window.h"
+
+#include "engine/scene/scene_object.h"
+#include "engine/ui/rect_transform.h"
+#include "game/duel/hud/dynamic_objects_window.h"
+
+namespace Game::Level {
+
+namespace {
+
+::Engine::Tween SlideList(::Engine::RectTransform& list, glm::vec2 to, float duration) {
+  ::Engine::Ref<::Engine::RectTransform> ref(&list);
+  return ::Engine::Tween::To([ref] { return ref ? ref->AnchoredPosition() : glm::vec2(0.0f); },
+                             [ref](glm::vec2 position) {
+                               if (auto* alive = ref.Get()) alive->SetAnchoredPosition(position);
+                             },
+                             to, duration)
+      .SetTarget(list);
+}
+
+}  // namespace
+
+EmojiWindow* EmojiWindow::Instance() { return instance_.Get(); }
+
+void EmojiWindow::OnCreated() {
+  Window::OnCreated();
+  instance_.Set(this);
+}
+
+void EmojiWindow::ShowEmoji(const std::string& emoji) {
+  if (auto* labels = ::Game::UI::DynamicObjectsWindow::Instance()) labels->ShowPlayerEmoji(emoji);
+  HideEmojiList();
+}
+
+void EmojiWindow::ShowEmojiList() {
+  listMove_.Kill();
+  if (auto* list = emojiList.Get()) {
+    list->SetAnchoredPosition(startPos);
+    listMove_ = SlideList(*list, endPos, listToggleDuration);
+  }
+  if (auto* button = showButton.Get()) button->SetActive(false);
+}
+
+void EmojiWindow::HideEmojiList() {
+  listMove_.Kill();
+  if (auto* list = emojiList.Get()) listMove_ = SlideList(*list, startPos, listToggleDuration);
+  if (auto* button = showButton.Get()) button->SetActive(true);
+}
+
+}  // namespace Game::Level
