@@ -96,7 +96,7 @@ void QKSDK::StartQKSDK() {
   auto& sdk = object.AddComponent<QKSDK>();
   process.instance = &sdk;
   ::Engine::SceneManager::DontDestroyOnLoad(object);
-  sdk.Start();
+  sdk.StartFacade();
 }
 
 QKSDK* QKSDK::Instance() {
@@ -115,7 +115,7 @@ T& QKSDK::AddChild(const char* name) {
   return child.AddComponent<T>();
 }
 
-void QKSDK::Start() {
+void QKSDK::StartFacade() {
   LoadConfiguration();
   if (Upper(LocalValue(kMidCore)) == "TRUE") {
     conversionReporter_ = std::make_unique<MidCoreConversionReporter>();

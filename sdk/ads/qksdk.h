@@ -124,7 +124,8 @@ class QKSDK final : public ::Engine::Behaviour {
   void OnApplicationPause(bool paused) override;
 
  private:
-  void Start();
+  // The start steps after the object exists (not the engine's Start, which comes a frame later).
+  void StartFacade();
   void LoadConfiguration();
   void OnCoreInitialization();
   void OnCoreDeinitialization();
