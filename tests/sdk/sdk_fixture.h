@@ -141,7 +141,11 @@ class SdkTest : public GameTesting::GameFrameworkTest {
     ForgetSdk();
   }
 
+  // As between two runs of the program: the SDK and the vendor SDKs under it start over.
   static void ForgetSdk() {
+    Platform::DesktopMediationSdk::Reset();
+    Platform::DesktopAttributionSdk::Reset();
+    Platform::DesktopSocialSdk::Reset();
     QKSDK::ResetForNewProcess();
     AdsConfig::ResetForNewProcess();
     FakeCrossPromoService::Forget();
@@ -201,11 +205,12 @@ class SdkTest : public GameTesting::GameFrameworkTest {
   }
   void SetConsent(ConsentType kind, ConsentStatus status) { Answer(*ConsentService(), kind, status); }
 
-  // One frame after the stand-ins have posted what is due.
+  // One frame of the current world (a case may run several programs one after another), after the
+  // stand-ins have posted what is due.
   void Step(int frames = 1, double delta = kDelta) {
     for (int i = 0; i < frames; ++i) {
       Platform::FlushDesktopPlugins();
-      world_.StepFrame(delta);
+      Engine::World::Current().StepFrame(delta);
     }
   }
   // Seconds of game time in frames of kDelta.
