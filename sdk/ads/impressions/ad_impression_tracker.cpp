@@ -190,49 +190,58 @@ std::string AdImpressionTracker::RequestBody(nlohmann::json record) const {
   return record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+bool AdImpressionTracker::SendHead() {
+  auto collector = Utils::EndpointSetting(kCollectorSetting);
+  if (!collector) {
+    if (!toldUploadsOff_) ::Engine::Console::Info(kUploadsOffMessage);
+    toldUploadsOff_ = true;
+    return false;
+  }
+  while (!collector->empty() && collector->back() == '/') collector->pop_back();
+  impressionList_.front()["request_timestamp"] = UnixSeconds();
+  auto request = ::Engine::HttpRequest::Post(*collector + CollectorPath(mediationName_), RequestBody(impressionList_.front()),
+                                             "application/json");
+  request.timeout = std::chrono::milliseconds(static_cast<long long>(kRequestTimeoutSeconds * 1000));
+  if (!http_) http_ = std::make_unique<::Engine::HttpClient>();
+  auto answer = std::make_shared<std::optional<::Engine::HttpResult>>();
+  answer_ = answer;
+  http_->Send(std::move(request), [answer](const ::Engine::HttpResult& result) { *answer = result; });
+  return true;
+}
+
+double AdImpressionTracker::TakeAnswer(const ::Engine::HttpResult& result) {
+  if (result.Answered() && IsPermanentRefusal(result.statusCode)) {
+    ::Engine::Console::Error(std::string(kRefusedMessage) + result.FailureText() + "); the record is dropped");
+  } else if (!result.Ok()) {
+    failCount_ += 1.0f;
+    return std::min(static_cast<double>(failCount_) * failCount_ * failCount_, kMaxRetrySeconds);
+  } else {
+    std::string problem;
+    auto body = ::Engine::ParseBoundedJson(result.body, problem);
+    if (!body || !body->is_object()) {
+      ::Engine::Console::Error(std::string(kUnreadableAnswerMessage) + (problem.empty() ? "not a JSON object" : problem));
+    } else if (auto status = body->find("status"); status == body->end() || *status != "ok") {
+      std::string message;
+      if (auto it = body->find("message"); it != body->end()) message = it->is_string() ? it->get<std::string>() : it->dump();
+      ::Engine::Console::Error(std::string(kServerErrorMessage) + message);
+    } else {
+      ::Engine::Console::Info(kOkMessage);
+    }
+  }
+  failCount_ = 0.0f;
+  impressionList_.erase(impressionList_.begin());
+  SaveQueue();
+  return 0.0;
+}
+
+// The steps live in plain functions: the routine itself only waits.
 ::Engine::Routine AdImpressionTracker::SendingImpressionData() {
   impressionSending_ = true;
-  while (!impressionList_.empty()) {
-    auto collector = Utils::EndpointSetting(kCollectorSetting);
-    if (!collector) {
-      if (!toldUploadsOff_) ::Engine::Console::Info(kUploadsOffMessage);
-      toldUploadsOff_ = true;
-      break;
-    }
-    while (!collector->empty() && collector->back() == '/') collector->pop_back();
-    impressionList_.front()["request_timestamp"] = UnixSeconds();
-    auto request = ::Engine::HttpRequest::Post(*collector + CollectorPath(mediationName_),
-                                               RequestBody(impressionList_.front()), "application/json");
-    request.timeout = std::chrono::milliseconds(static_cast<long long>(kRequestTimeoutSeconds * 1000));
-    if (!http_) http_ = std::make_unique<::Engine::HttpClient>();
-    auto answer = std::make_shared<std::optional<::Engine::HttpResult>>();
-    http_->Send(std::move(request), [answer](const ::Engine::HttpResult& result) { *answer = result; });
-    co_await ::Engine::WaitUntil{[answer] { return answer->has_value(); }};
-    const ::Engine::HttpResult& result = **answer;
-
-    if (result.Answered() && IsPermanentRefusal(result.statusCode)) {
-      ::Engine::Console::Error(std::string(kRefusedMessage) + result.FailureText() + "); the record is dropped");
-    } else if (!result.Ok()) {
-      failCount_ += 1.0f;
-      const double wait = std::min(static_cast<double>(failCount_) * failCount_ * failCount_, kMaxRetrySeconds);
-      co_await ::Engine::WaitSeconds{wait};
-      continue;
-    } else {
-      std::string problem;
-      auto body = ::Engine::ParseBoundedJson(result.body, problem);
-      if (!body || !body->is_object()) {
-        ::Engine::Console::Error(std::string(kUnreadableAnswerMessage) + (problem.empty() ? "not a JSON object" : problem));
-      } else if (auto status = body->find("status"); status == body->end() || *status != "ok") {
-        std::string message;
-        if (auto it = body->find("message"); it != body->end()) message = it->is_string() ? it->get<std::string>() : it->dump();
-        ::Engine::Console::Error(std::string(kServerErrorMessage) + message);
-      } else {
-        ::Engine::Console::Info(kOkMessage);
-      }
-    }
-    failCount_ = 0.0f;
-    impressionList_.erase(impressionList_.begin());
-    SaveQueue();
+  while (!impressionList_.empty() && SendHead()) {
+    co_await ::Engine::WaitUntil{[this] { return answer_ && answer_->has_value(); }};
+    retryWait_ = TakeAnswer(**answer_);
+    answer_.reset();
+    if (retryWait_ > 0.0) co_await ::Engine::WaitSeconds{retryWait_};
   }
   impressionSending_ = false;
 }

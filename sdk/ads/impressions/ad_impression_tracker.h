@@ -11,6 +11,8 @@
 
 #include "engine/scene/behaviour.h"
 
+#include "engine/net/http_result.h"
+
 namespace Engine {
 class HttpClient;
 }
@@ -75,6 +77,11 @@ class AdImpressionTracker : public ::Engine::Behaviour {
   void LoadQueue();
   void StartSending();
   ::Engine::Routine SendingImpressionData();
+  // Sends the head of the queue; false when there is no collector to send to.
+  bool SendHead();
+  // What the answer makes of the head record: the seconds to wait before it is sent again, or 0
+  // once it has left the queue.
+  double TakeAnswer(const ::Engine::HttpResult& result);
   std::string RequestBody(nlohmann::json record) const;
 
   float failCount_ = 0.0f;
@@ -86,6 +93,8 @@ class AdImpressionTracker : public ::Engine::Behaviour {
   std::string mediationName_;
   bool toldUploadsOff_ = false;
   std::unique_ptr<::Engine::HttpClient> http_;
+  std::shared_ptr<std::optional<::Engine::HttpResult>> answer_;
+  double retryWait_ = 0.0;
 };
 
 }  // namespace Tallwick::Zestplay
