@@ -70,6 +70,8 @@ class IDuelLevel {
   virtual ::Engine::Event<LevelConfig&>& ConfigChangedEvent() = 0;
   // Raised by Restore after player, rope and match were reset, before the next selection.
   virtual ::Engine::Event<>& RestoredEvent() = 0;
+  // Where the match's losing car is; none while the match has not decided.
+  virtual std::optional<glm::vec3> LoserPosition() const = 0;
 
   // The first active implementation in the loaded scenes, cached; null when there is none.
   static IDuelLevel* Instance();

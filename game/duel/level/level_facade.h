@@ -124,6 +124,7 @@ class LevelFacade : public ::Utils::SceneSingleton<LevelFacade>, public IDuelLev
   LevelConfig* CurrentConfig() override { return currentConfig(); }
   ::Engine::Event<LevelConfig&>& ConfigChangedEvent() override { return ConfigChanged; }
   ::Engine::Event<>& RestoredEvent() override { return Restored; }
+  std::optional<glm::vec3> LoserPosition() const override;
 
   // The currency flight follows the player's cash.
   ::Engine::Event<std::int32_t>* PlayerCashChanged() override;

@@ -39,6 +39,7 @@ class DuelTestLevel : public Engine::Behaviour, public Game::Level::IDuelLevel {
   int CurrentMapChunkIndex() override { return mapChunkIndex; }
   Engine::Event<Game::Level::LevelConfig&>& ConfigChangedEvent() override { return configChanged; }
   Engine::Event<>& RestoredEvent() override { return restored; }
+  std::optional<glm::vec3> LoserPosition() const override { return loserPosition; }
 
   bool ready = true;
   glm::vec3 finishPosition{0.0f};
@@ -59,6 +60,7 @@ class DuelTestLevel : public Engine::Behaviour, public Game::Level::IDuelLevel {
   int mapChunkIndex = 0;
   Engine::Event<Game::Level::LevelConfig&> configChanged;
   Engine::Event<> restored;
+  std::optional<glm::vec3> loserPosition;
 
   int completedOpponents = 0;
   int restores = 0;
