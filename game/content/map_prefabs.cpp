@@ -284,6 +284,8 @@ void StadiumScenery(SceneObject& root, float length, const Paints& paint) {
   auto& audio = crowd.AddComponent<Engine::AudioSource>();
   audio.playOnAwake = false;
   audio.loop = true;
+  // Silent until the ambient fades it in.
+  audio.SetVolume(0.0f);
   audio.SetClip(Engine::AudioClip::Load("Sounds/Crowd"));
   auto& voice = crowd.AddComponent<SoundSourceItem>();
   voice.SetLoop(true);
@@ -322,6 +324,13 @@ void BuildMap(SceneObject& root, const MapLook& look) {
 }  // namespace
 
 void RegisterMapPrefabs() {
+  Engine::Prefabs::Register(std::string(kFinishLinePrefab), [](SceneObject& root) {
+    root.SetTag(std::string(kFinishTag));
+    auto& line = root.AddComponent<Engine::BoxCollider>();
+    line.SetSize({kRoadWidth + 4.0f, 4.0f, 0.5f});
+    line.SetCenter({0.0f, 2.0f, 0.0f});
+    line.SetIsTrigger(true);
+  });
   for (const auto& look : kMaps) {
     Engine::Prefabs::Register(std::string(kMapsFolder) + look.name,
                               [&look](SceneObject& root) { BuildMap(root, look); });

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/physics/box_collider.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/resources/config_assets.h"
@@ -123,6 +124,16 @@ TEST_F(LevelContentTest, EveryMapOfTheChainIsAPackagedRoadWithAChunkPerFight) {
   EXPECT_EQ(candidates, std::set<std::string>(kTrapKinds.begin(), kTrapKinds.end())) << "every kind can be drawn";
   EXPECT_EQ(CountLogs(Engine::LogKind::Error), 0);
   EXPECT_EQ(CountLogs(Engine::LogKind::Warning), 0);
+}
+
+TEST_F(LevelContentTest, TheFinishLineIsATriggerAcrossTheRoadTaggedFinish) {
+  auto* line = Engine::Prefabs::Instantiate(Game::Content::kFinishLinePrefab);
+  ASSERT_NE(line, nullptr);
+  EXPECT_TRUE(line->CompareTag("Finish"));
+  auto* box = line->GetComponent<Engine::BoxCollider>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->IsTrigger());
+  EXPECT_GT(box->Size().x, 10.0f) << "wider than the road";
 }
 
 TEST_F(LevelContentTest, TheMapsDifferInTheirRoadsAndLooks) {

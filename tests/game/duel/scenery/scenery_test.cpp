@@ -283,7 +283,9 @@ TEST_F(SceneryTest, TheStadiumCrowdSwellsWhenShownAndFallsSilentWhenThePlayerRea
   auto& stadium = SceneObject::Create("Stadium");
   stadium.SetActive(false);
   auto& voice = Child(stadium, "Crowd");
-  voice.AddComponent<Engine::AudioSource>().SetClip(Engine::AudioClip::Load("Sounds/Crowd"));
+  auto& audio = voice.AddComponent<Engine::AudioSource>();
+  audio.SetClip(Engine::AudioClip::Load("Sounds/Crowd"));
+  audio.SetVolume(0.0f);
   auto& crowd = voice.AddComponent<SoundSourceItem>();
   crowd.SetLoop(true);
   auto& ambient = stadium.AddComponent<SpecialStadiumAmbient>();
@@ -291,8 +293,9 @@ TEST_F(SceneryTest, TheStadiumCrowdSwellsWhenShownAndFallsSilentWhenThePlayerRea
   ambient.fadeInDuration = 1.0f;
   ambient.fadeOutDuration = 0.5f;
   stadium.SetActive(true);
+  // The tween library's default easing (out quad): three quarters up at half time.
   Seconds(0.5);
-  EXPECT_NEAR(crowd.Volume(), 0.5f, 0.05f);
+  EXPECT_NEAR(crowd.Volume(), 0.75f, 0.03f);
   Seconds(0.6);
   EXPECT_NEAR(crowd.Volume(), 1.0f, 1e-3f);
 
@@ -318,18 +321,22 @@ TEST_F(SceneryTest, ABarrelLightDriftsTowardsADrawnPointOfItsGradient) {
   light.mat = material;
   light.color.SetKeys({{Engine::Color(0.0f, 0.0f, 0.0f, 1.0f), 0.0f}, {Engine::Color(1.0f, 1.0f, 1.0f, 1.0f), 1.0f}},
                       {{1.0f, 0.0f}, {1.0f, 1.0f}});
-  light.changeStep = 0.5f;
+  light.changeStep = 0.45f;
   barrel.SetActive(true);
 
   Engine::Random::InitState(4);
   const float target = Engine::Random::Value();
   Engine::Random::InitState(4);
-  Seconds(0.52);
-  EXPECT_NEAR(material->GetMainColor().r, 0.0f, 1e-3f) << "the drift restarts from the colour it had";
-  Seconds(0.26);
-  EXPECT_NEAR(material->GetMainColor().r, target * 0.26f / 0.5f, 0.03f);
-  Seconds(0.22);
-  EXPECT_NEAR(material->GetMainColor().r, target, 0.03f);
+  // Frames of 0.1 s: the timer passes the step on the fifth.
+  world_.StepFrames(5, 0.1);
+  EXPECT_NEAR(material->GetMainColor().r, 0.0f, 1e-4f) << "the drift starts from the colour it had";
+  world_.StepFrames(2, 0.1);
+  EXPECT_NEAR(material->GetMainColor().r, target * 0.2f / 0.45f, 1e-3f);
+  world_.StepFrames(2, 0.1);
+  EXPECT_NEAR(material->GetMainColor().r, target * 0.4f / 0.45f, 1e-3f);
+  const float reached = material->GetMainColor().r;
+  world_.StepFrames(1, 0.1);
+  EXPECT_NEAR(material->GetMainColor().r, reached, 1e-4f) << "the next drift starts where this one stood";
 }
 
 TEST_F(SceneryTest, ATextureScrollWrapsKeepingTheSignOfItsTravel) {
