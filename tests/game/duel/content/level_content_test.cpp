@@ -12,7 +12,15 @@
 #include "engine/resources/config_assets.h"
 #include "engine/scene/prefabs.h"
 #include "game/content/map_prefabs.h"
+#include "game/duel/level/configs_container.h"
 #include "game/duel/level/level_chain_config.h"
+#include "game/duel/level/level_config.h"
+#include "game/duel/map/maps_loader.h"
+#include "game/duel/opponent/name_generator.h"
+#include "game/duel/traps/trap_base.h"
+#include "game/duel/traps/traps_loader.h"
+#include "game/foundation/resources/resource_object_loader.h"
+#include "tests/game/duel/duel_test_level.h"
 #include "game/duel/map/map_chunk.h"
 #include "game/duel/map/map_config.h"
 #include "game/duel/map/map_object.h"
@@ -124,6 +132,59 @@ TEST_F(LevelContentTest, EveryMapOfTheChainIsAPackagedRoadWithAChunkPerFight) {
   EXPECT_EQ(candidates, std::set<std::string>(kTrapKinds.begin(), kTrapKinds.end())) << "every kind can be drawn";
   EXPECT_EQ(CountLogs(Engine::LogKind::Error), 0);
   EXPECT_EQ(CountLogs(Engine::LogKind::Warning), 0);
+}
+
+// The shipped chain's levels on the shipped maps and traps, through the loaders as the level uses
+// them: three map slots, traps for the most fights of a map and two more.
+TEST_F(LevelContentTest, EachLevelsMapComesWithATrapAtEveryFightsFinishLineOnItsRoad) {
+  auto& level = Engine::SceneObject::Create("Level").AddComponent<GameTesting::DuelTestLevel>();
+  auto& room = Engine::SceneObject::Create("Room").AddComponent<Game::Player::NameGenerator>();
+  room.nicksFile = "Ace\nBolt\n";
+  auto& mapsObject = Engine::SceneObject::Create("Maps");
+  auto& maps = mapsObject.AddComponent<Game::Level::MapsLoader>();
+  for (int i = 0; i < 3; ++i) maps.mapLoaders.emplace_back(&Child(mapsObject, "Slot").AddComponent<Utils::ResourceObjectLoader>());
+  auto& trapsObject = Engine::SceneObject::Create("Traps");
+  for (int i = 0; i < 7; ++i) Child(trapsObject, "Slot").AddComponent<Utils::ResourceObjectLoader>();
+  trapsObject.AddComponent<Game::Trap::TrapsLoader>();
+  auto& levelsObject = Engine::SceneObject::Create("Levels");
+  std::vector<Game::Level::LevelConfig*> levels;
+  for (const auto& entry : chain.levels) {
+    auto& config = Child(levelsObject, entry.name).AddComponent<Game::Level::LevelConfig>();
+    config.canBeLooped = entry.canBeLooped;
+    config.opponents.resize(entry.opponents.size());
+    config.SetMapConfig(std::make_shared<MapConfig>(Engine::ConfigAssets::Load<MapConfig>(entry.map)));
+    levels.push_back(&config);
+  }
+  levelsObject.AddComponent<Game::Level::ConfigsContainer>().configs();
+
+  for (auto* config : levels) {
+    SCOPED_TRACE(config->GameObject().Name());
+    level.currentConfig = config;
+    bool loaded = false;
+    maps.LoadMap(*config, [&] { loaded = true; });
+    Steps(10);
+    ASSERT_TRUE(loaded);
+    auto* map = maps.GetMap(*config);
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->GameObject().ActiveInHierarchy());
+    for (std::size_t i = 0; i < config->opponents.size(); ++i) {
+      const auto& chunk = *map->chunks[i];
+      auto* trap = chunk.currentTrap.Get();
+      ASSERT_NE(trap, nullptr) << "chunk " << i;
+      EXPECT_TRUE(trap->GameObject().ActiveInHierarchy());
+      EXPECT_LT(glm::distance(trap->Transform().Position(), chunk.FinishLinePosition()), 1e-3f);
+      EXPECT_EQ(chunk.roadWithHoleObjects.front()->ActiveSelf(), trap->requireTerrainHole) << trap->GameObject().Name();
+      EXPECT_EQ(chunk.fullRoadObjects.front()->ActiveSelf(), !trap->requireTerrainHole);
+    }
+    map->PrepareTrap(0);
+    Steps(5);
+    map->PlayTrap(0);
+    Seconds(2.0);
+    maps.LoadMap(*config, [] {});
+    Steps(5);
+  }
+  EXPECT_EQ(CountLogs(Engine::LogKind::Error), 0);
+  EXPECT_EQ(CountLogs(Engine::LogKind::Exception), 0);
 }
 
 TEST_F(LevelContentTest, TheFinishLineIsATriggerAcrossTheRoadTaggedFinish) {
