@@ -126,7 +126,23 @@ def crowd():
     return [1.6 * m * (0.7 + 0.3 * math.sin(2 * math.pi * 2 * i / n)) for i, m in enumerate(murmur)]
 
 
+def crash(seed, body, ring):
+    """A car knocking into a prop: a thud of low noise with a short metallic ring."""
+    def recipe():
+        rng = random.Random(10 + seed)
+        thud = lowpass([rng.uniform(-1, 1) for _ in seconds(0.35)], body)
+        out = []
+        for i, b in enumerate(thud):
+            t = i / RATE
+            out.append(2.2 * b * math.exp(-14 * t) + 0.35 * math.exp(-22 * t) * math.sin(2 * math.pi * ring * t))
+        return out
+    return recipe
+
+
 RECIPES = {
+    "Crash1": crash(1, 0.15, 620),
+    "Crash2": crash(2, 0.25, 780),
+    "Crash3": crash(3, 0.1, 450),
     "Explosion": explosion,
     "TrapArm": trap_arm,
     "SawBlade": saw_blade,
