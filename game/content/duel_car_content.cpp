@@ -9,19 +9,24 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/resources/config_assets.h"
 #include "engine/scene/scene_object.h"
 #include "game/duel/car/car_config.h"
 #include "game/duel/car/car_facade.h"
 #include "game/duel/car/car_loader.h"
 #include "game/duel/car/car_object.h"
+#include "game/content/car_prefabs.h"
 #include "game/duel/car/car_pieces.h"
+#include "game/duel/car/car_single_piece.h"
 #include "game/duel/car/car_wheel.h"
 #include "game/duel/car/collision_detector.h"
 #include "game/duel/car/crash_sounds.h"
 #include "game/duel/car/skid_mark.h"
 #include "game/duel/car/skid_marks_pool.h"
 #include "game/foundation/resources/resource_object_loader.h"
+#include "game/foundation/utils/node_extensions.h"
 
 namespace Game::Content {
 
@@ -30,6 +35,7 @@ namespace {
 using Engine::SceneObject;
 
 constexpr float kCarMass = 1000.0f;
+constexpr float kWreckMass = 50.0f;
 constexpr const char* kCrashClips[] = {"Sounds/Crash1", "Sounds/Crash2", "Sounds/Crash3"};
 // The car object's box until a model gives it the model's body.
 constexpr glm::vec3 kBareBoxSize{1.6f, 0.8f, 3.2f};
@@ -83,6 +89,27 @@ Game::Car::CarFacade& AddCarSlot(SceneObject& parent, std::string name, int load
   facade.isBoostAffecting = true;
   facade.UseCarStatistics = true;
   return facade;
+}
+
+Game::Car::CarSinglePiece& AddCarSinglePiece(SceneObject& parent) {
+  ConfigureCarLayers();
+  auto& object = Child(parent, "Wreck");
+  auto& body = object.AddComponent<Engine::Rigidbody>();
+  body.SetMass(kWreckMass);
+  body.SetIsKinematic(true);
+  // Every slot waits switched off until a broken car's rope pieces fill it.
+  for (int i = 0; i < kLargestRopePieceCount; ++i) {
+    auto& slot = Child(object, "Piece " + std::to_string(i + 1));
+    slot.AddComponent<Engine::MeshFilter>();
+    slot.AddComponent<Engine::MeshRenderer>();
+    slot.AddComponent<Engine::BoxCollider>();
+    slot.SetActive(false);
+  }
+  auto& hook = Child(object, "Hook");
+  Utils::NodeExtensions::SetLayerRecursively(object, Game::Car::CarPieces::kPiecesLayer);
+  auto& piece = object.AddComponent<Game::Car::CarSinglePiece>();
+  piece.hook = &hook.Transform();
+  return piece;
 }
 
 void AddSkidMarksPool(SceneObject& parent) {
