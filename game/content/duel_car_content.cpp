@@ -23,9 +23,11 @@
 #include "game/duel/car/car_wheel.h"
 #include "game/duel/car/collision_detector.h"
 #include "game/duel/car/crash_sounds.h"
+#include "game/duel/car/engine_sounds.h"
 #include "game/duel/car/skid_mark.h"
 #include "game/duel/car/skid_marks_pool.h"
 #include "game/foundation/resources/resource_object_loader.h"
+#include "game/foundation/sounds/sound_source_item.h"
 #include "game/foundation/utils/node_extensions.h"
 
 namespace Game::Content {
@@ -37,6 +39,11 @@ using Engine::SceneObject;
 constexpr float kCarMass = 1000.0f;
 constexpr float kWreckMass = 50.0f;
 constexpr const char* kCrashClips[] = {"Sounds/Crash1", "Sounds/Crash2", "Sounds/Crash3"};
+constexpr const char* kEngineVoiceClip = "Sounds/EngineVoice";
+constexpr float kEngineVolume = 0.5f;
+// Named sounds of the sounds controller (sounds_content.cpp).
+constexpr const char* kBoostSound = "Boost";
+constexpr const char* kGearShiftSound = "GearShift";
 // The car object's box until a model gives it the model's body.
 constexpr glm::vec3 kBareBoxSize{1.6f, 0.8f, 3.2f};
 constexpr glm::vec3 kBareBoxCentre{0.0f, 0.7f, 0.0f};
@@ -88,6 +95,20 @@ Game::Car::CarFacade& AddCarSlot(SceneObject& parent, std::string name, int load
   // Boosting builds up speed and the models' own levels count: a stronger car is felt in the pull.
   facade.isBoostAffecting = true;
   facade.UseCarStatistics = true;
+
+  // After the facade: the engine sound finds its car when it is created.
+  auto& engineObject = Child(object, "EngineSound");
+  auto& voice = engineObject.AddComponent<Engine::AudioSource>();
+  voice.playOnAwake = false;
+  voice.loop = true;
+  voice.SetClip(Engine::AudioClip::Load(kEngineVoiceClip));
+  voice.SetVolume(kEngineVolume);
+  engineObject.AddComponent<SoundSourceItem>();
+  auto& engineSounds = engineObject.AddComponent<Game::Car::EngineSounds>();
+  engineSounds.minPitch = 1;
+  engineSounds.maxPitch = 3;
+  engineSounds.BoostSound = kBoostSound;
+  engineSounds.GearChangedSound = kGearShiftSound;
   return facade;
 }
 

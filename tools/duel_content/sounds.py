@@ -139,10 +139,40 @@ def crash(seed, body, ring):
     return recipe
 
 
+def engine_voice():
+    """An engine's steady note, made to loop (whole periods); its pitch follows the RPM."""
+    out = []
+    for i in seconds(0.5):
+        t = i / RATE
+        saw = 2 * ((t * 80) % 1.0) - 1
+        out.append(0.3 * saw + 0.2 * math.sin(2 * math.pi * 160 * t) + 0.1 * math.sin(2 * math.pi * 240 * t))
+    return out
+
+
+def boost():
+    """The booster's roar, made to loop: rushing noise over a low hum."""
+    rng = random.Random(20)
+    rush = lowpass([rng.uniform(-1, 1) for _ in seconds(1.0)], 0.3)
+    return [1.3 * r + 0.15 * math.sin(2 * math.pi * 60 * i / RATE) for i, r in enumerate(rush)]
+
+
+def gear_shift():
+    """A short mechanical clunk."""
+    rng = random.Random(21)
+    out = []
+    for i in seconds(0.12):
+        t = i / RATE
+        out.append(math.exp(-45 * t) * (0.6 * math.sin(2 * math.pi * 220 * t) + 0.4 * rng.uniform(-1, 1)))
+    return out
+
+
 RECIPES = {
     "Crash1": crash(1, 0.15, 620),
     "Crash2": crash(2, 0.25, 780),
     "Crash3": crash(3, 0.1, 450),
+    "EngineVoice": engine_voice,
+    "Boost": boost,
+    "GearShift": gear_shift,
     "Explosion": explosion,
     "TrapArm": trap_arm,
     "SawBlade": saw_blade,
