@@ -162,8 +162,6 @@ Engine::ParticleSystem& AddEffect(SceneObject& object, Engine::Color color, floa
   return effect;
 }
 
-float BodyTop(const CarShape& shape) { return shape.bodyBottom + shape.bodySize.y; }
-
 // The body: its main box first (the renderer the collider and the pieces' paint come from), then
 // the painted parts under it.
 void AddBody(SceneObject& root, const CarShape& shape, const std::shared_ptr<Engine::Material>& paint) {
