@@ -12,7 +12,8 @@ class VirtualCamera;
 namespace Game::Gameplay {
 
 // The virtual camera that films the pull: when enabled it registers itself with the gameplay camera
-// and records its follow offset and field of view as the defaults the boost zoom works from.
+// and records its follow offset and field of view as the defaults the boost zoom works from; when
+// disabled it puts them back.
 class GameplayVirtualCamera : public ::Engine::Behaviour {
  public:
   // Spelling kept.
@@ -24,6 +25,8 @@ class GameplayVirtualCamera : public ::Engine::Behaviour {
 
  protected:
   void OnEnable() override;
+  // Gives the lens and the follow offset back their defaults.
+  void OnDisable() override;
 
  private:
   ::Engine::Ref<::Engine::VirtualCamera> virtualCamera_;

@@ -35,6 +35,7 @@ class StartCameraAnimation : public ::Engine::Behaviour {
 
  protected:
   void OnEnable() override;
+  void OnDestroy() override;
 
  private:
   void Finish();
@@ -42,6 +43,7 @@ class StartCameraAnimation : public ::Engine::Behaviour {
   ::Engine::Ref<::Engine::VirtualCamera> virtualCamera_;
   // The follow damping on x, y and z, set to 0 for the flight and given back at its end.
   glm::vec3 savedDamping_{0.0f};
+  bool flying_ = false;
   ::Engine::Tween followTween_;
   ::Engine::Tween lookAtTween_;
 };
