@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/math/quaternion.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/scene/ref_remap.h"
 #include "engine/scene/scene_object.h"
@@ -9,6 +10,11 @@
 #include "game/duel/level/duel_level.h"
 
 namespace Game::Rope {
+
+namespace {
+// Closer than this a bone has nothing to turn towards and keeps its rotation.
+constexpr float kLookAtEpsilon = 1e-6f;
+}  // namespace
 
 BoneRope::BoneRope(const BoneRope& other)
     : Behaviour(other),
@@ -86,20 +92,33 @@ void BoneRope::LayBones(glm::vec3 start, glm::vec3 end, int boneCount) {
   // A rope of fewer than two bones has no second sample to divide by: it is laid as the straight
   // line from end to end.
   const float lastSample = static_cast<float>(std::max(boneCount - 1, 1));
+  // Every bone hangs straight under the rope's object: its pose is worked out once per frame, not
+  // once per bone through the whole chain of parents.
+  const glm::mat4 toWorld = Transform().LocalToWorldMatrix();
+  const glm::mat4 toLocal = glm::inverse(toWorld);
+  const glm::quat toLocalRotation = glm::inverse(Transform().Rotation());
   glm::vec3 previous = start;
   int k = 0;
   for (std::size_t j = 0; j < parts_.size(); ++j) {
-    auto* bone = parts_[j].Get();
-    if (bone == nullptr) continue;
     const float t = static_cast<float>(k) / lastSample;
     const glm::vec3 sample = glm::mix(start, end, std::min(t, 1.0f)) + glm::vec3(0.0f, curve_.Evaluate(t), 0.0f);
-    if (auto* placed = parts_[static_cast<std::size_t>(k)].Get()) placed->SetPosition(sample);
-    bone->LookAt(previous);
-    glm::vec3 scale = bone->LocalScale();
-    scale.z = 2.0f * glm::distance(sample, previous);
-    bone->SetLocalScale(scale);
-    bone->GameObject().SetActive(k >= static_cast<int>(j));
-    previous = bone->Position();
+    if (auto* placed = parts_[static_cast<std::size_t>(k)].Get()) {
+      placed->SetLocalPosition(glm::vec3(toLocal * glm::vec4(sample, 1.0f)));
+    }
+    // Up to the far end the bone being turned is the one just placed; past it, bones keep where
+    // they were and are switched off.
+    if (auto* bone = parts_[j].Get()) {
+      const glm::vec3 at = glm::vec3(toWorld * glm::vec4(bone->LocalPosition(), 1.0f));
+      const glm::vec3 back = previous - at;
+      if (glm::length(back) >= kLookAtEpsilon) {
+        bone->SetLocalRotation(toLocalRotation * ::Engine::Quaternion::LookRotation(back));
+      }
+      glm::vec3 scale = bone->LocalScale();
+      scale.z = 2.0f * glm::distance(sample, previous);
+      bone->SetLocalScale(scale);
+      bone->GameObject().SetActive(k >= static_cast<int>(j));
+      previous = at;
+    }
     if (k < boneCount) ++k;
   }
 }

@@ -8,6 +8,7 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "game/content/rope_content.h"
 #include "game/duel/rope/bone_rope.h"
 #include "tests/engine/scene/scene_test_support.h"
 #include "tests/game/duel/duel_test_level.h"
@@ -233,6 +234,48 @@ TEST_F(BoneRopeTest, ShowAndHideScaleTheRopeOverAQuarterSecond) {
   Steps(20);
   EXPECT_TRUE(laid.IsHidden());
   EXPECT_NEAR(laid.Transform().LocalScale().x, 0.0f, kTolerance);
+}
+
+}  // namespace
+}  // namespace GameTesting
+
+namespace GameTesting {
+namespace {
+
+// The shipped rope under a match whose object stands away from the origin, as in the scene.
+TEST_F(BoneRopeTest, TheShippedRopeJoinsItsEndsWithSegmentsFromBoneToBone) {
+  auto& match = Engine::SceneObject::Create("Match");
+  match.Transform().SetPosition({3.0f, 0.5f, -2.0f});
+  auto& shipped = Game::Content::AddRope(match);
+  EXPECT_FALSE(shipped.Enabled());
+  ASSERT_EQ(static_cast<int>(shipped.Parts().size()), Game::Content::kRopeBones);
+  auto* ropeCapsule = shipped.capsuleCollider.Get();
+  ASSERT_NE(ropeCapsule, nullptr);
+  EXPECT_TRUE(ropeCapsule->IsTrigger());
+  EXPECT_EQ(shipped.Transform().LocalScale(), glm::vec3(0.0f)) << "nothing shows before the level shows it";
+
+  auto& start = Engine::SceneObject::Create("Player Hook").Transform();
+  auto& end = Engine::SceneObject::Create("Opponent Hook").Transform();
+  start.SetPosition({0.5f, 1.0f, 6.0f});
+  end.SetPosition({-0.5f, 1.2f, -12.0f});
+  shipped.lineStart = &start;
+  shipped.lineEnd = &end;
+  shipped.curvePercent = 1.0f;
+  shipped.SetEnabled(true);
+  shipped.Show();
+  Seconds(0.5);
+
+  const auto& parts = shipped.Parts();
+  EXPECT_NEAR(glm::distance(parts.front()->Position(), start.Position()), 0.0f, kTolerance);
+  EXPECT_NEAR(glm::distance(parts.back()->Position(), end.Position()), 0.0f, kTolerance);
+  for (std::size_t i = 1; i < parts.size(); ++i) {
+    // The far end of each bone's segment meets the bone before it: the rope has no gaps.
+    const auto* segment = parts[i]->Find("Segment");
+    ASSERT_NE(segment, nullptr);
+    const glm::vec3 reach = segment->TransformPoint({0.0f, 0.0f, 0.5f});
+    EXPECT_NEAR(glm::distance(reach, parts[i - 1]->Position()), 0.0f, 1e-3f) << "bone " << i;
+    EXPECT_TRUE(parts[i]->GameObject().ActiveSelf());
+  }
 }
 
 }  // namespace
