@@ -16,6 +16,11 @@ namespace Game::Gameplay {
 // disabled it puts them back.
 class GameplayVirtualCamera : public ::Engine::Behaviour {
  public:
+  GameplayVirtualCamera() = default;
+  // A copy finds the virtual camera of its own object.
+  GameplayVirtualCamera(const GameplayVirtualCamera& other)
+      : Behaviour(other), defaultTrasposerOffset(other.defaultTrasposerOffset), defaultFov(other.defaultFov) {}
+
   // Spelling kept.
   glm::vec3 defaultTrasposerOffset{0.0f};
   float defaultFov = 60.0f;

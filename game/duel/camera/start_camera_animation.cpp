@@ -14,6 +14,16 @@ struct FlyInState {
 };
 }  // namespace
 
+StartCameraAnimation::StartCameraAnimation(const StartCameraAnimation& other)
+    : Behaviour(other),
+      startOffset(other.startOffset),
+      endOffset(other.endOffset),
+      followEase(other.followEase),
+      lookAtOffsetStart(other.lookAtOffsetStart),
+      lookAtOffsetEnd(other.lookAtOffsetEnd),
+      lookAtEase(other.lookAtEase),
+      duration(other.duration) {}
+
 bool StartCameraAnimation::isAnimating() {
   auto* world = ::Engine::World::TryCurrent();
   return world != nullptr && world->Extension<FlyInState>().isAnimating;

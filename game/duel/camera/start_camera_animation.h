@@ -19,6 +19,10 @@ namespace Game::Gameplay {
 // and the boss and tutorial overlays wait for its end.
 class StartCameraAnimation : public ::Engine::Behaviour {
  public:
+  StartCameraAnimation() = default;
+  // A copy flies its own camera: the flight in progress and the camera found stay with the original.
+  StartCameraAnimation(const StartCameraAnimation& other);
+
   glm::vec3 startOffset{0.0f};
   glm::vec3 endOffset{0.0f};
   ::Engine::Ease followEase = ::Engine::Ease::OutQuad;

@@ -8,6 +8,7 @@
 #include "engine/camera_rig/virtual_camera.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/scene_functions.h"
 #include "engine/scene/world.h"
 #include "game/duel/camera/camera_look_at_objects.h"
 #include "game/duel/camera/camera_look_at_setter.h"
@@ -246,6 +247,25 @@ TEST_F(StartCameraAnimationTest, AFlightCutShortByANewOneGivesTheCameraItsOwnDam
   EXPECT_EQ(completed, 1);
   EXPECT_FALSE(StartCameraAnimation::isAnimating());
   EXPECT_EQ(startCamera->damping, glm::vec3(1.0f, 2.0f, 3.0f));
+}
+
+TEST_F(StartCameraAnimationTest, CopiesFlyAndZoomTheirOwnCameras) {
+  auto& flyIn = StartCamera();
+  flyIn.GameObject().SetActive(true);
+  Seconds(0.5);
+  auto& copy = Engine::Instantiate(flyIn.GameObject());
+  auto* copiedCamera = copy.GetComponent<Engine::VirtualCamera>();
+  EXPECT_EQ(copiedCamera->followOffset, flyIn.startOffset) << "the copy's own flight starts at the start";
+  Seconds(1.0);
+  EXPECT_EQ(startCamera->followOffset, flyIn.endOffset) << "the original's flight lands undisturbed";
+  EXPECT_EQ(startCamera->damping, glm::vec3(1.0f, 2.0f, 3.0f));
+  EXPECT_EQ(completed, 2);
+
+  auto& original = PullCamera();
+  auto& pullCopy = Engine::Instantiate(original.GameObject());
+  auto* copiedPull = pullCopy.GetComponent<GameplayVirtualCamera>();
+  EXPECT_EQ(copiedPull->VirtualCamera(), pullCopy.GetComponent<Engine::VirtualCamera>());
+  EXPECT_EQ(GameplayCamera::gameplayVirtualCamera.Get(), copiedPull) << "the latest enabled pull camera is zoomed";
 }
 
 TEST_F(StartCameraAnimationTest, TheFlagBelongsToTheRunOfItsWorld) {
