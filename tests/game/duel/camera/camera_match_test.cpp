@@ -12,6 +12,11 @@
 #include "game/duel/camera/player_light.h"
 #include "game/duel/camera/slow_motion.h"
 #include "game/duel/traps/trap_base.h"
+#include "engine/animation/animator.h"
+#include "engine/animation/animator_controller.h"
+#include "engine/camera_rig/state_driven_camera.h"
+#include "engine/camera_rig/virtual_camera.h"
+#include "tests/game/duel/camera/level_animator_stand_in.h"
 #include "tests/game/duel/match/match_test_support.h"
 
 namespace GameTesting {
@@ -198,6 +203,72 @@ TEST_F(PlayerLightTest, TheRigAimsItsCamerasAndLightsAtTheMatchsCars) {
   ASSERT_NE(slowObject, nullptr);
   EXPECT_EQ(slowObject->GameObject().GetComponent<SlowMotion>()->triggerWhen, TriggerWhen::BossAndSpecialFights);
 }
+
+// The rig on the shipped match, its state-driven camera following a level animator whose triggers
+// the match's events set, as the level's state machine sets them.
+class MatchCameraTest : public CameraMatchTest {
+ protected:
+  void BuildRig() {
+    std::string error;
+    auto controller = Engine::AnimatorController::Parse(LevelAnimatorStandIn(), error);
+    ASSERT_TRUE(controller.has_value()) << error;
+    animator = &Engine::SceneObject::Create("Animator").AddComponent<Engine::Animator>(std::move(*controller));
+    auto& rig = Game::Content::AddCameraRig(level->GameObject());
+    states = rig.GetComponentInChildren<Engine::StateDrivenCamera>();
+    ASSERT_NE(states, nullptr);
+    Engine::Ref<Engine::Animator> source = animator;
+    states->stateSource = [source] { return source ? source->CurrentStateName() : std::string(); };
+    played_ = versus->Played.Connect([this] { animator->SetTrigger("Play"); });
+    ending_ = versus->EndingStarted.Connect(
+        [this](bool won) { animator->SetTrigger(won ? "Player Wins" : "Opponent Wins"); });
+  }
+
+  std::string LiveCamera() const {
+    auto* live = states->LiveChild();
+    return live != nullptr ? live->GameObject().Name() : std::string();
+  }
+
+  Engine::Animator* animator = nullptr;
+  Engine::StateDrivenCamera* states = nullptr;
+
+ private:
+  Engine::Connection played_;
+  Engine::Connection ending_;
+};
+
+// With the parameter the player wins; without it the opponent does.
+class MatchEndingCameraTest : public MatchCameraTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MatchEndingCameraTest, TheMatchsStatesChooseTheCameraThatFilmsThem) {
+  using State = Game::Car::VersusManager::State;
+  const bool playerWins = GetParam();
+  BuildMatch();
+  BuildRig();
+  Seconds(2.5);
+  EXPECT_EQ(versus->CurrentState(), State::BeforePlay);
+  EXPECT_EQ(LiveCamera(), Game::Content::kStartCamera);
+
+  SetPlayerEngine(playerWins ? 10 : 0);
+  versus->Play();
+  Seconds(0.5);
+  EXPECT_EQ(versus->CurrentState(), State::Playing);
+  EXPECT_EQ(LiveCamera(), Game::Content::kPullCamera);
+
+  if (!playerWins) {
+    const glm::vec3 at = playerCar->Transform().Position();
+    playerCar->Transform().SetPosition({at.x, at.y, level->finishPosition.z});
+  }
+  for (int i = 0; i < 3000 && !versus->IsCarReachedLine(); ++i) Steps(1);
+  Steps(1);
+  EXPECT_EQ(versus->CurrentState(), playerWins ? State::ReachingNextOpponentSolo : State::OpponentWinning);
+  EXPECT_EQ(LiveCamera(), playerWins ? Game::Content::kWinCamera : Game::Content::kLossCamera);
+  auto* live = dynamic_cast<Engine::VirtualCamera*>(states->LiveChild());
+  ASSERT_NE(live, nullptr);
+  EXPECT_EQ(live->follow.Get(), &player->Transform()) << "both endings follow the player's car";
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, MatchEndingCameraTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "PlayerWins" : "OpponentWins"); });
 
 }  // namespace
 }  // namespace GameTesting
