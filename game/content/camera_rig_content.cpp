@@ -41,7 +41,7 @@ constexpr glm::vec3 kFlyInStart{30.0f, 35.0f, 60.0f};
 constexpr glm::vec3 kFlyInLookAtStart{0.0f, 6.0f, 0.0f};
 constexpr float kFlyInSeconds = 2.0f;
 
-struct ShotSpec {
+struct Shot {
   std::string_view name;
   LookAt follow;
   LookAt lookAt;
@@ -50,7 +50,7 @@ struct ShotSpec {
 };
 
 // After the start camera (the first child, which states without a camera of their own keep).
-constexpr ShotSpec kShots[] = {
+constexpr Shot kShots[] = {
     {kPullCamera, LookAt::CarsTargetGroup, LookAt::CarsTargetGroup, kPullOffset, {0.5f, 0.5f, 0.5f}},
     // The winner drives on: alongside it, looking at it.
     {kWinCamera, LookAt::Player, LookAt::Player, {7.0f, 5.0f, 10.0f}, {0.6f, 0.6f, 0.6f}},
@@ -119,7 +119,7 @@ void AddLookAtTable(Engine::SceneObject& parent, const CameraRigTargets& targets
 // Slow motion for the trap of a boss or a championship fight the player won.
 constexpr float kSlowMotionFactor = 0.3f;
 
-struct LightSpec {
+struct LightSetting {
   std::string_view name;
   Game::Gameplay::PlayerLight::TargetType target;
   glm::vec3 offset;
@@ -129,7 +129,7 @@ struct LightSpec {
 
 // The key light rides above and to the side of the player's car and casts its shadows; a weaker
 // fill follows the opponent from the other side.
-constexpr LightSpec kLights[] = {
+constexpr LightSetting kLights[] = {
     {kPlayerLightName, Game::Gameplay::PlayerLight::TargetType::Player, {8.0f, 16.0f, 6.0f}, 0.85f,
      Engine::LightShadows::Soft},
     {kOpponentLightName, Game::Gameplay::PlayerLight::TargetType::Opponent, {-8.0f, 12.0f, -6.0f}, 0.3f,
@@ -144,15 +144,15 @@ void AddSlowMotion(Engine::SceneObject& parent) {
 
 // Made switched off and switched on last: a light takes its car from the match when it is created.
 void AddLights(Engine::SceneObject& parent) {
-  for (const auto& spec : kLights) {
-    auto& object = Parts::Node(parent, std::string(spec.name));
+  for (const auto& setting : kLights) {
+    auto& object = Parts::Node(parent, std::string(setting.name));
     object.SetActive(false);
     auto& light = object.AddComponent<Engine::Light>();
-    light.intensity = spec.intensity;
-    light.shadows = spec.shadows;
+    light.intensity = setting.intensity;
+    light.shadows = setting.shadows;
     auto& follower = object.AddComponent<Game::Gameplay::PlayerLight>();
-    follower.targetType = spec.target;
-    follower.posOffset = spec.offset;
+    follower.targetType = setting.target;
+    follower.posOffset = setting.offset;
     follower.moveSpeed = 4.0f;
     follower.lookAtSpeed = 4.0f;
     object.SetActive(true);
@@ -211,10 +211,10 @@ Engine::StateDrivenCamera& BuildRigCameras(Engine::SceneObject& parent, const Ca
   flyIn.duration = kFlyInSeconds;
 
   std::vector<Engine::SceneObject*> shots{&startObject};
-  for (const auto& spec : kShots) {
+  for (const auto& shot : kShots) {
     Engine::VirtualCamera* camera = nullptr;
-    auto& object = ShotObject(statesObject, spec.name, spec.follow, spec.lookAt, spec.offset, spec.damping, camera);
-    if (spec.name == kPullCamera) object.AddComponent<Game::Gameplay::GameplayVirtualCamera>();
+    auto& object = ShotObject(statesObject, shot.name, shot.follow, shot.lookAt, shot.offset, shot.damping, camera);
+    if (shot.name == kPullCamera) object.AddComponent<Game::Gameplay::GameplayVirtualCamera>();
     shots.push_back(&object);
   }
   for (const auto& stateShot : kStateShots) {
