@@ -8,6 +8,7 @@
 #include "platform/desktop/native_advertisements_plugin.h"
 #include "platform/desktop/privacy_popup_plugin.h"
 #include "platform/desktop/remote_config_plugin.h"
+#include "platform/desktop/web_view_ads_plugin.h"
 
 namespace Platform {
 
@@ -19,6 +20,7 @@ void RegisterDesktopPlugins() {
   RemoteConfigPlugin::Register();
   AnalyticsPlugin::Register();
   CrashReportingPlugin::Register();
+  WebViewAdsPlugin::Register();
 }
 
 void ResetDesktopPlugins() {
@@ -28,6 +30,7 @@ void ResetDesktopPlugins() {
   RemoteConfigPlugin::Reset();
   AnalyticsPlugin::Reset();
   CrashReportingPlugin::Reset();
+  WebViewAdsPlugin::Reset();
   Haptics::Reset();
 }
 
@@ -36,6 +39,7 @@ void FlushDesktopPlugins() {
   NativeAdvertisementsPlugin::Flush();
   AnalyticsPlugin::Flush();
   CrashReportingPlugin::Flush();
+  WebViewAdsPlugin::Flush();
   Haptics::Flush();
 }
 

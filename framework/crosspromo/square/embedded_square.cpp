@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/core/main_thread.h"
 #include "engine/render/render_texture.h"
 #include "engine/scene/scene_functions.h"
 #include "engine/scene/scene_object.h"
@@ -10,7 +11,6 @@
 #include "framework/core/core.h"
 #include "framework/core/exceptions/exceptions.h"
 #include "framework/core/log/log.h"
-#include "framework/core/threading/thread_utility.h"
 #include "framework/crosspromo/config/cross_promo_config_node.h"
 #include "framework/crosspromo/cross_promo_errors.h"
 #include "framework/crosspromo/cross_promo_host.h"
@@ -67,10 +67,10 @@ void EmbeddedSquare::Show(std::shared_ptr<::Engine::RenderTexture> targetTexture
   hideElementDisplayingAd_ = std::move(hideElementDisplayingAdHandler);
   hostObject_ = host;
   // The player lives in the scene, which only the main thread may touch.
-  if (ThreadUtility::IsMainThread()) {
+  if (::Engine::IsMainThread()) {
     StartCreative();
   } else {
-    ThreadUtility::ExecuteOnMainThread([self = shared_from_this()] {
+    ::Engine::PostToMainThread([self = shared_from_this()] {
       if (!self->isDestroyed_) self->StartCreative();
     });
   }
@@ -166,6 +166,8 @@ void EmbeddedSquare::Click() {
 
 void EmbeddedSquare::Hide() {
   if (!CheckUsable()) return;
+  // The host's handler usually lets go of the square; it must outlive its own hide.
+  const auto keepAlive = weak_from_this().lock();
   isDestroyed_ = true;
   loopPointConnection_ = {};
   if (::Engine::VideoPlayer* player = videoPlayer_.Get()) {

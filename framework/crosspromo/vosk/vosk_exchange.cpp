@@ -1,6 +1,7 @@
 #include "framework/crosspromo/vosk/vosk_exchange.h"
 
 #include <map>
+#include <regex>
 
 #include <nlohmann/json.hpp>
 
@@ -48,7 +49,11 @@ std::optional<std::string> ServiceEndpoint(std::string_view serviceUrl, std::str
 std::string RedactedBody(std::string_view body) {
   std::string error;
   auto parsed = ::Engine::ParseBoundedJson(body, error);
-  if (!parsed || !(parsed->is_object() || parsed->is_array())) return std::string(body);
+  if (!parsed || !(parsed->is_object() || parsed->is_array())) {
+    // Text that is not JSON cannot be searched by member; an identifier in it is still masked.
+    static const std::regex kIdentifier("[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}");
+    return std::regex_replace(std::string(body), kIdentifier, kRedacted);
+  }
   Redact(*parsed);
   return parsed->dump();
 }
