@@ -15,8 +15,9 @@ extern char** environ;
 namespace Platform {
 namespace {
 
-constexpr std::string_view kSchemes[] = {"http://", "https://"};
-constexpr const char* kRefused = "Not opening the address: only http:// and https:// addresses are opened: ";
+// The store app's own scheme opens the store on a promoted app's page.
+constexpr std::string_view kSchemes[] = {"http://", "https://", "market://"};
+constexpr const char* kRefused = "Not opening the address: only http://, https:// and market:// addresses are opened: ";
 
 struct LauncherSlot {
   std::mutex mutex;

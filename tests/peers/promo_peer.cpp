@@ -37,7 +37,12 @@ PromoPeer::PromoPeer(std::filesystem::path creatives) {
     return FromCore(request);
   });
   const auto fromCore = [this](const RecordedRequest& request) { return FromCore(request); };
-  for (const std::string& file : Catalogue().Files()) http_.Respond("GET", std::string(PromoServer::PromoServerCore::kCreativesPrefix) + file, fromCore);
+  // Every file of the folder, as the tool serves it: the banners' host page is named by the game's
+  // configuration, not by the catalogue.
+  for (const auto& entry : std::filesystem::directory_iterator(Catalogue().folder)) {
+    if (!entry.is_regular_file()) continue;
+    http_.Respond("GET", std::string(PromoServer::PromoServerCore::kCreativesPrefix) + entry.path().filename().string(), fromCore);
+  }
   for (const auto& app : Catalogue().apps) {
     http_.Respond("GET", std::string(PromoServer::PromoServerCore::kClickPrefix) + app.appId, fromCore);
     http_.Respond("GET", std::string(PromoServer::PromoServerCore::kImpressionPrefix) + app.appId, fromCore);
