@@ -63,13 +63,14 @@ class PromoPeer {
   HttpReply AnswerQueue(const RecordedRequest& request);
   HttpReply FromCore(const RecordedRequest& request);
 
-  HttpPeer http_;
   std::unique_ptr<PromoServer::PromoServerCore> core_;
   mutable std::mutex mutex_;
   std::vector<QueueAnswer> queueAnswers_{QueueAnswer::Good};
   std::size_t queueRequests_ = 0;
   std::chrono::milliseconds slowDelay_{2000};
   std::optional<HttpReply> eventReply_;
+  // Last, so it stops (and its handlers end) before anything they use goes.
+  HttpPeer http_;
 };
 
 }  // namespace TestPeers
