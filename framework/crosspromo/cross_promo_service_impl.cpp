@@ -154,6 +154,12 @@ void CrossPromoServiceImpl::Initialize() {
   isInitialized_ = true;
   CreateTargets(impressionTargets_);
   CreateTargets(clickTargets_);
+  assetsDownloadManager_.SetFailureHandler([this](const std::string& remoteUrl) {
+    for (AdUnitControllerBase* controller : {embeddedSquareController_.get(), bannerController_.get(),
+                                             interstitialController_.get(), rewardedController_.get()}) {
+      if (controller != nullptr) controller->OnDownloadFailed(remoteUrl);
+    }
+  });
   adFilter_->Initialize();
   embeddedSquareController_->Initialize();
   bannerController_->Initialize();
@@ -175,6 +181,7 @@ void CrossPromoServiceImpl::Deinitialize() {
   rewardedController_->Deinitialize();
   adFilter_->Deinitialize();
   assetsDownloadManager_.StopAllDownloads();
+  assetsDownloadManager_.SetFailureHandler(nullptr);
   configNode_.reset();
   isInitialized_ = false;
 }

@@ -91,6 +91,7 @@ void AssetsDownloadManager::ProcessNextQueueElement() {
     request->failed = true;
     FinishRequest(url);
     ProcessNextQueueElement();
+    if (onFailed_) onFailed_(url);
   }
 }
 
@@ -119,6 +120,7 @@ void AssetsDownloadManager::OnContentAssetDownloadFailed(const std::string& requ
   FinishRequest(requestedUrl);
   Log::ErrorFormat(kFailed, url);
   ProcessNextQueueElement();
+  if (onFailed_) onFailed_(requestedUrl);
 }
 
 void AssetsDownloadManager::FinishRequest(const std::string& url) {

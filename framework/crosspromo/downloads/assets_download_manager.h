@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <memory>
@@ -43,6 +44,10 @@ class AssetsDownloadManager {
   // downloads go on and still deliver.
   void StopAllDownloads();
 
+  // Hears the address of every download that ended without a file, after its slot came back, so the
+  // queues that wait on it can move their prefetch past it.
+  void SetFailureHandler(std::function<void(const std::string& remoteUrl)> handler) { onFailed_ = std::move(handler); }
+
   std::int32_t MaximumActiveDownloads() const { return maximumActiveDownloads_; }
   void SetMaximumActiveDownloads(std::int32_t value) { maximumActiveDownloads_ = value; }
   std::int32_t ActiveDownloads() const { return activeDownloads_; }
@@ -63,6 +68,7 @@ class AssetsDownloadManager {
   std::set<std::string, std::less<>> running_;
   std::int32_t activeDownloads_ = 0;
   std::int32_t maximumActiveDownloads_ = kDefaultMaximumActiveDownloads;
+  std::function<void(const std::string&)> onFailed_;
   // Completions check it: the assets service may answer after the manager is gone.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -2,6 +2,8 @@
 
 #include "framework/core/exceptions/exceptions.h"
 #include "framework/core/log/log.h"
+#include <algorithm>
+
 #include "framework/crosspromo/ad_unit_name.h"
 #include "framework/crosspromo/cross_promo_errors.h"
 #include "framework/crosspromo/cross_promo_host.h"
@@ -48,6 +50,17 @@ bool AdUnitControllerBase::IsAdAvailableForPlacement(std::string_view placement)
   if (!isAvailable_) return false;
   AdQueue* queue = FindQueue(placement);
   return queue != nullptr && queue->IsNextAdAvailable(false, true);
+}
+
+void AdUnitControllerBase::OnDownloadFailed(const std::string& remoteUrl) {
+  for (auto& [placement, queue] : placementQueues_) {
+    const auto& ads = queue->Ads();
+    const bool waits = std::any_of(ads.begin(), ads.end(), [&](const std::shared_ptr<AdData>& ad) {
+      return (!ad->ContentAssetReady() && ad->remoteContentAssetUrl == remoteUrl) ||
+             (!ad->HostAssetReady() && ad->remoteHostAssetUrl == remoteUrl);
+    });
+    if (waits) queue->QueueNextAdForDownload();
+  }
 }
 
 void AdUnitControllerBase::AdvanceQueue(std::string_view placement) {

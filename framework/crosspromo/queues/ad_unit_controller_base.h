@@ -31,6 +31,9 @@ class AdUnitControllerBase : public IAdUnitController {
 
   // The placement's queue, or null.
   AdQueue* FindQueue(std::string_view placement);
+  // A creative or host page failed: every queue that waits on it fetches its next ad instead, or a
+  // failed first ad would leave the unit empty for the run.
+  void OnDownloadFailed(const std::string& remoteUrl);
 
  protected:
   CrossPromoHost& Host() { return host_; }
