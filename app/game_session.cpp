@@ -14,6 +14,8 @@
 #include "game/foundation/controller/game_controller.h"
 #include "platform/desktop/desktop_plugins.h"
 #include "platform/desktop/privacy_popup_modal_overlay.h"
+#include "platform/desktop/web_view_ad_modal_overlay.h"
+#include "platform/desktop/web_view_ads_plugin.h"
 #include "platform/desktop/privacy_popup_plugin.h"
 
 namespace RopeDuel {
@@ -36,6 +38,7 @@ GameSession::GameSession(Engine::Window* window) : sound_(window == nullptr) {
   // Headless runs have no one to click, so their popup keeps answering from its setting.
   if (window != nullptr) {
     Platform::PrivacyPopupPlugin::SetOverlay(std::make_shared<Platform::PrivacyPopupModalOverlay>());
+    Platform::WebViewAdsPlugin::SetOverlay(std::make_shared<Platform::WebViewAdModalOverlay>());
   }
   Velmora::InstallFrameworkHooks(*world_);
   // The controller exists before the first scene, which is the loading scene.

@@ -78,7 +78,9 @@ TEST_F(CrossPromoControllerTest, WaitsForAnAdThenFadesInAndPlaysItIntoItsTexture
   EXPECT_FALSE(Frame().blocksRaycasts);
 
   square.Show();
-  if (!Service()->IsAdAvailable(AdUnit::EmbeddedSquare)) EXPECT_TRUE(square.IsWaiting());
+  if (!Service()->IsAdAvailable(AdUnit::EmbeddedSquare)) {
+    EXPECT_TRUE(square.IsWaiting());
+  }
   ASSERT_TRUE(StepUntil([&] { return Displaying(); }));
   EXPECT_FALSE(square.IsWaiting());
   EXPECT_TRUE(Frame().interactable);
@@ -163,7 +165,7 @@ TEST_F(CrossPromoControllerTest, TheRemoteSwitchOrTheProcessFlagDecideWhetherThe
     bool enabled;
     bool expectReady;
   };
-  for (const Case c : {Case{"FALSE", true, false}, Case{"maybe", true, true}, Case{std::nullopt, false, true}}) {
+  for (const Case& c : {Case{"FALSE", true, false}, Case{"maybe", true, true}, Case{std::nullopt, false, true}}) {
     SCOPED_TRACE(c.switchValue.value_or("none"));
     Core::ShutDown(true);
     ConfigTools::ResetConfigCache();
