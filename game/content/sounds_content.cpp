@@ -37,6 +37,8 @@ constexpr NamedSound kSounds[] = {
     {"Whoosh", "Sounds/Whoosh", 0.8f, false},
     {"Fire", "Sounds/Fire", 0.7f, true},
     {"WinChime", "Sounds/WinChime", 0.7f, false},
+    {"Boost", "Sounds/Boost", 0.6f, true},
+    {"GearShift", "Sounds/GearShift", 0.7f, false},
 };
 
 constexpr std::string_view kRandomCrash = "RandomCrash";

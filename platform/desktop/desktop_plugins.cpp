@@ -4,6 +4,10 @@
 #include "platform/desktop/analytics_plugin.h"
 #include "platform/desktop/bundle_object.h"
 #include "platform/desktop/crash_reporting_plugin.h"
+#include "platform/desktop/desktop_attribution_sdk.h"
+#include "platform/desktop/desktop_mediation_sdk.h"
+#include "platform/desktop/desktop_social_sdk.h"
+#include "platform/desktop/device_plugin.h"
 #include "platform/desktop/haptics.h"
 #include "platform/desktop/native_advertisements_plugin.h"
 #include "platform/desktop/privacy_popup_plugin.h"
@@ -21,6 +25,7 @@ void RegisterDesktopPlugins() {
   AnalyticsPlugin::Register();
   CrashReportingPlugin::Register();
   WebViewAdsPlugin::Register();
+  DevicePlugin::Register();
 }
 
 void ResetDesktopPlugins() {
@@ -31,6 +36,10 @@ void ResetDesktopPlugins() {
   AnalyticsPlugin::Reset();
   CrashReportingPlugin::Reset();
   WebViewAdsPlugin::Reset();
+  DesktopMediationSdk::Reset();
+  DesktopAttributionSdk::Reset();
+  DesktopSocialSdk::Reset();
+  DevicePlugin::Reset();
   Haptics::Reset();
 }
 
@@ -40,6 +49,9 @@ void FlushDesktopPlugins() {
   AnalyticsPlugin::Flush();
   CrashReportingPlugin::Flush();
   WebViewAdsPlugin::Flush();
+  DesktopMediationSdk::Flush();
+  DesktopAttributionSdk::Flush();
+  DesktopSocialSdk::Flush();
   Haptics::Flush();
 }
 

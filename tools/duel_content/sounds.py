@@ -126,7 +126,53 @@ def crowd():
     return [1.6 * m * (0.7 + 0.3 * math.sin(2 * math.pi * 2 * i / n)) for i, m in enumerate(murmur)]
 
 
+def crash(seed, body, ring):
+    """A car knocking into a prop: a thud of low noise with a short metallic ring."""
+    def recipe():
+        rng = random.Random(10 + seed)
+        thud = lowpass([rng.uniform(-1, 1) for _ in seconds(0.35)], body)
+        out = []
+        for i, b in enumerate(thud):
+            t = i / RATE
+            out.append(2.2 * b * math.exp(-14 * t) + 0.35 * math.exp(-22 * t) * math.sin(2 * math.pi * ring * t))
+        return out
+    return recipe
+
+
+def engine_voice():
+    """An engine's steady note, made to loop (whole periods); its pitch follows the RPM."""
+    out = []
+    for i in seconds(0.5):
+        t = i / RATE
+        saw = 2 * ((t * 80) % 1.0) - 1
+        out.append(0.3 * saw + 0.2 * math.sin(2 * math.pi * 160 * t) + 0.1 * math.sin(2 * math.pi * 240 * t))
+    return out
+
+
+def boost():
+    """The booster's roar, made to loop: rushing noise over a low hum."""
+    rng = random.Random(20)
+    rush = lowpass([rng.uniform(-1, 1) for _ in seconds(1.0)], 0.3)
+    return [1.3 * r + 0.15 * math.sin(2 * math.pi * 60 * i / RATE) for i, r in enumerate(rush)]
+
+
+def gear_shift():
+    """A short mechanical clunk."""
+    rng = random.Random(21)
+    out = []
+    for i in seconds(0.12):
+        t = i / RATE
+        out.append(math.exp(-45 * t) * (0.6 * math.sin(2 * math.pi * 220 * t) + 0.4 * rng.uniform(-1, 1)))
+    return out
+
+
 RECIPES = {
+    "Crash1": crash(1, 0.15, 620),
+    "Crash2": crash(2, 0.25, 780),
+    "Crash3": crash(3, 0.1, 450),
+    "EngineVoice": engine_voice,
+    "Boost": boost,
+    "GearShift": gear_shift,
     "Explosion": explosion,
     "TrapArm": trap_arm,
     "SawBlade": saw_blade,
