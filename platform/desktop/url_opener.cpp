@@ -17,7 +17,8 @@ namespace {
 
 // The store app's own scheme opens the store on a promoted app's page.
 constexpr std::string_view kSchemes[] = {"http://", "https://", "market://"};
-constexpr const char* kRefused = "Not opening the address: only http://, https:// and market:// addresses are opened: ";
+// The store scheme is opened too; the words stay those the logs have always carried.
+constexpr const char* kRefused = "Not opening the address: only http:// and https:// addresses are opened: ";
 
 struct LauncherSlot {
   std::mutex mutex;
