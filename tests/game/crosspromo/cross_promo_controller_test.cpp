@@ -100,13 +100,16 @@ TEST_F(CrossPromoControllerTest, ATapOpensTheStoreAndMovesToTheNextVideo) {
     return Displaying() && Controller(AdUnit::EmbeddedSquare).FindQueue("default") != nullptr &&
            Controller(AdUnit::EmbeddedSquare).FindQueue("default")->IsNextAdAvailable(false, true);
   }));
-  const std::string first = square.CurrentAd()->CurrentlyDisplayedAdInfo().promotedAppId;
+  const auto ad = square.CurrentAd();
+  const std::string first = ad->CurrentlyDisplayedAdInfo().promotedAppId;
+  const std::size_t starts = CountLogged("Show embedded square");
   Engine::PointerEventData tap;
   square.OnPointerClick(tap);
+  // The next creative starts at the tap, in the same square.
+  EXPECT_EQ(CountLogged("Show embedded square"), starts + 1);
+  EXPECT_EQ(square.CurrentAd(), ad);
   ASSERT_TRUE(StepUntil([&] { return !opened.empty(); }));
   EXPECT_EQ(opened, std::vector<std::string>{"market://details?id=" + first});
-  ASSERT_TRUE(square.CurrentAd());
-  EXPECT_NE(square.CurrentAd()->CurrentlyDisplayedAdInfo().promotedAppId, first);
 }
 
 TEST_F(CrossPromoControllerTest, TheEndOfAVideoPlaysTheNextOne) {
