@@ -15,6 +15,7 @@
 #include "game/duel/player/boost_refils.h"
 #include "game/duel/player/player_facade.h"
 #include "game/screens/main_menu/upgrade_button.h"
+#include "game/screens/result/complete_window.h"
 #include "game/screens/seams/screens_level.h"
 #include "sdk/ads/rules/ads_config.h"
 
@@ -62,7 +63,19 @@ void MainWindow::Init() {
   flyInCompleted_ = ::Game::Gameplay::StartCameraAnimation::AnimationCompleted.Connect([this] { OnCameraAnimCompleted(); });
 }
 
-void MainWindow::Start() { RefreshWindow(); }
+// The result screen may be made after the menu, so the menu joins it once everything exists.
+void MainWindow::Start() {
+  if (auto* result = CompleteWindow::Instance()) {
+    resultContinued_ = result->Continued.Connect([this](const ::Game::Car::RewardInfo& reward) { OnCompletedWindowContinue(reward); });
+  }
+  RefreshWindow();
+}
+
+// On ordinary levels the menu comes back with the next fly-in; the championship level has none.
+void MainWindow::OnCompletedWindowContinue(const ::Game::Car::RewardInfo&) {
+  auto* level = ::Game::Level::IDuelLevel::Instance();
+  if (level && level->CurrentConfig() && level->IsSpecialLevelNow() && !ShouldShowInstantBoostWindow()) Show();
+}
 
 void MainWindow::RefreshWindow() {
   if (auto* player = ThePlayer()) UpdateButtons(player->Cash());

@@ -15,6 +15,10 @@ namespace Game::Level {
 class LevelConfig;
 }
 
+namespace Game::Car {
+struct RewardInfo;
+}
+
 namespace Game::Screens {
 
 class UpgradeButton;
@@ -57,6 +61,7 @@ class MainWindow : public ::Utils::UI::WindowSingleton<MainWindow> {
   void OnConfigChanged(::Game::Level::LevelConfig& config);
   void OnCameraAnimCompleted();
   void GiveInstantBoostCompleted(::Utils::UI::Window& window);
+  void OnCompletedWindowContinue(const ::Game::Car::RewardInfo& reward);
 
  protected:
   void Init() override;
@@ -73,6 +78,7 @@ class MainWindow : public ::Utils::UI::WindowSingleton<MainWindow> {
   std::array<::Engine::Connection, kKinds> clicks_;
   ::Engine::Connection flyInCompleted_;
   ::Engine::Connection giftHidden_;
+  ::Engine::Connection resultContinued_;
 };
 
 // The main window as the duel finds it (the start mini-game follows its Shown): put beside it.

@@ -43,6 +43,14 @@ class IScreensLevel {
   virtual bool IsStartCameraAnimating() const = 0;
   // The in-fight boost window, or null.
   virtual ::Utils::UI::Window* BoosterWindow() const = 0;
+  // Raised when a car is dragged onto the finish line, with whether the player won.
+  virtual ::Engine::Event<bool>& EndingStartedEvent() = 0;
+  // Sets a trigger of the level's state machine ("Continue", "Change Opponent").
+  virtual void SetLevelTrigger(std::string_view trigger) = 0;
+  // The level's next opponent drives in.
+  virtual void ChangeToNextOpponent() = 0;
+  // One more multiplier video watched in this match (reported with its completion).
+  virtual void AddContinueAdWatched() = 0;
 
   // The first active implementation in the loaded scenes, cached; null when there is none.
   static IScreensLevel* Instance();

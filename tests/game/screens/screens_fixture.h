@@ -48,11 +48,19 @@ class ScreensTestLevel : public Engine::Behaviour, public Game::Screens::IScreen
   int LosesInRow() const override { return losesInRow; }
   bool IsStartCameraAnimating() const override { return cameraAnimating; }
   Utils::UI::Window* BoosterWindow() const override { return booster.Get(); }
+  Engine::Event<bool>& EndingStartedEvent() override { return endingStarted; }
+  void SetLevelTrigger(std::string_view trigger) override { calls.push_back(std::string(trigger)); }
+  void ChangeToNextOpponent() override { calls.push_back("ChangeToNextOpponent"); }
+  void AddContinueAdWatched() override { ++continueAdsWatched; }
 
   std::vector<CarChange> carChanges;
   std::vector<std::shared_ptr<Game::Car::CarSkin>> skinChanges;
   std::shared_ptr<Game::Car::CarSkin> specialSkin = std::make_shared<Game::Car::CarSkin>();
   Engine::Event<> played;
+  Engine::Event<bool> endingStarted;
+  // Level triggers and opponent changes, in order.
+  std::vector<std::string> calls;
+  int continueAdsWatched = 0;
   int matchesPlayed = 0;
   int losesInRow = 0;
   bool cameraAnimating = false;
