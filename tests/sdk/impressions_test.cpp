@@ -167,7 +167,8 @@ TEST_F(ImpressionsTest, SocialStepsWaitForTheRemoteConfigurationAndTheLifetimeRe
   EXPECT_DOUBLE_EQ(Tracker().LifetimeRevenue(), 0.26);
   Track(0.05);
   EXPECT_EQ(SocialEvents(), (std::vector<std::string>{"ad_revenue_0_30_usd"}));
-  EXPECT_EQ(RevenueEvents(), std::vector<std::string>{}) << "the once-per-installation events were sent before";
+  EXPECT_EQ(RevenueEvents(), (std::vector<std::string>{"ad_revenue_over_0_1", "ad_revenue_over_0_2", "ad_revenue_over_0_3"}))
+      << "the once-per-installation events of the first run are not sent again";
   next.Shutdown();
 }
 

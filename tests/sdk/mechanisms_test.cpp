@@ -34,8 +34,12 @@ class MechanismsTest : public SdkTest {
     SetConsent(ConsentType::AdvertisingIdentifier, ConsentStatus::Granted);
     SetConsent(ConsentType::Analytics, ConsentStatus::Granted);
     ASSERT_TRUE(StepUntil([] { return QKSDK::InitializationComplete(); }));
-    if (networkInterstitials) ASSERT_TRUE(StepUntil([] { return Network().IsInterstitialReady(); }));
-    if (networkVideos) ASSERT_TRUE(StepUntil([] { return Network().IsRewardedVideoAvailable(); }));
+    if (networkInterstitials) {
+      ASSERT_TRUE(StepUntil([] { return Network().IsInterstitialReady(); }));
+    }
+    if (networkVideos) {
+      ASSERT_TRUE(StepUntil([] { return Network().IsRewardedVideoAvailable(); }));
+    }
   }
 
   // One interstitial request played to its end; true when it was promotional.
@@ -76,7 +80,9 @@ TEST_F(MechanismsTest, EveryThirdInterstitialIsPromotionalWhenBothSourcesAreRead
   EXPECT_EQ(counters, (std::vector<int>{1, 2, 0, 1, 2, 0}));
   EXPECT_TRUE(Interstitials().FirstNonCPFired()) << "a promotional turn lets the ready check offer one";
   for (const auto& ad : FakeCrossPromoService::Made(AdUnit::Interstitial)) {
-    if (ad->shows > 0) EXPECT_TRUE(ad->destroyed) << "a shown promotional ad is used once";
+    if (ad->shows > 0) {
+      EXPECT_TRUE(ad->destroyed) << "a shown promotional ad is used once";
+    }
   }
 }
 
