@@ -15,8 +15,10 @@ extern char** environ;
 namespace Platform {
 namespace {
 
-constexpr std::string_view kSchemes[] = {"http://", "https://"};
-constexpr const char* kRefused = "Not opening the address: only http:// and https:// addresses are opened: ";
+// The store's own scheme opens the store app on a product page (the promoted apps' store links).
+constexpr std::string_view kSchemes[] = {"http://", "https://", "market://"};
+constexpr const char* kRefused =
+    "Not opening the address: only http://, https:// and market:// addresses are opened: ";
 
 struct LauncherSlot {
   std::mutex mutex;
