@@ -15,10 +15,10 @@ extern char** environ;
 namespace Platform {
 namespace {
 
-// The store app's own scheme opens the store on a promoted app's page.
+// The store's own scheme opens the store app on a product page (the promoted apps' store links).
 constexpr std::string_view kSchemes[] = {"http://", "https://", "market://"};
-// The store scheme is opened too; the words stay those the logs have always carried.
-constexpr const char* kRefused = "Not opening the address: only http:// and https:// addresses are opened: ";
+constexpr const char* kRefused =
+    "Not opening the address: only http://, https:// and market:// addresses are opened: ";
 
 struct LauncherSlot {
   std::mutex mutex;

@@ -7,10 +7,9 @@
 
 namespace Platform {
 
-// Opens web addresses in the desktop's browser. Only http://, https:// and the store's market://
-// addresses are handed on,
-// and always as one argument of "xdg-open" started without a shell, so an address can never become
-// a command or an option.
+// Opens web addresses in the desktop's browser. Only http://, https:// and the store's own market://
+// addresses are handed on, and always as one argument of "xdg-open" started without a shell, so an
+// address can never become a command or an option.
 class UrlOpener {
  public:
   static constexpr const char* kProgram = "xdg-open";

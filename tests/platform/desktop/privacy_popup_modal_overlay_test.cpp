@@ -230,7 +230,7 @@ TEST_F(PrivacyPopupModalOverlayTest, ALinkThatIsNoWebAddressIsRefused) {
   Frame();
   Click(Part(Overlay::kTermsButtonName));
   EXPECT_TRUE(launched_.empty());
-  EXPECT_TRUE(LoggedContaining("only http:// and https:// addresses are opened"));
+  EXPECT_TRUE(LoggedContaining("only http://, https:// and market:// addresses are opened"));
 }
 
 TEST_F(PrivacyPopupModalOverlayTest, TheBackdropTakesClicksMeantForTheGameAndShowsTheCancelMessage) {
@@ -293,6 +293,10 @@ TEST_F(UrlOpenerTest, OnlyWebAddressesReachTheLauncherAsOneArgument) {
       {"https://example.org/\n--version", false},
       {" https://example.org", false},
       {"httpsx://example.org", false},
+      {"market://details?id=com.example.game", true},
+      {"MARKET://details?id=com.example.game", true},
+      {"market://", false},
+      {"marketx://details", false},
   };
   for (const auto& c : cases) {
     launched_.clear();
@@ -304,7 +308,7 @@ TEST_F(UrlOpenerTest, OnlyWebAddressesReachTheLauncherAsOneArgument) {
       EXPECT_TRUE(launched_.empty()) << c.url;
     }
   }
-  EXPECT_TRUE(LoggedContaining("only http:// and https:// addresses are opened: \"file:///etc/passwd\""));
+  EXPECT_TRUE(LoggedContaining("only http://, https:// and market:// addresses are opened: \"file:///etc/passwd\""));
   EXPECT_TRUE(LoggedContaining("\"https://example.org/?--version\"")) << "control characters are not logged raw";
 }
 
