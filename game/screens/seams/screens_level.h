@@ -10,6 +10,10 @@ namespace Game::Car {
 struct CarSkin;
 }
 
+namespace Utils::UI {
+class Window;
+}
+
 namespace Game::Screens {
 
 // What the screens ask of the level and the match beyond what the duel reads of them
@@ -31,6 +35,14 @@ class IScreensLevel {
   virtual std::shared_ptr<Car::CarSkin> SpecialSkin() const = 0;
   // Raised when a match starts.
   virtual ::Engine::Event<>& PlayedEvent() = 0;
+  // Starts the fight that is ready.
+  virtual void PlayMatch() = 0;
+  // Fights the player lost in a row.
+  virtual int LosesInRow() const = 0;
+  // The start-of-fight camera fly-in is running.
+  virtual bool IsStartCameraAnimating() const = 0;
+  // The in-fight boost window, or null.
+  virtual ::Utils::UI::Window* BoosterWindow() const = 0;
 
   // The first active implementation in the loaded scenes, cached; null when there is none.
   static IScreensLevel* Instance();

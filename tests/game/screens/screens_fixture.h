@@ -13,10 +13,11 @@
 #include "game/duel/car/level_shop.h"
 #include "game/duel/car/upgrades_economy_config.h"
 #include "game/duel/player/player_facade.h"
+#include "game/foundation/windows/window.h"
 #include "game/screens/seams/screens_level.h"
 #include "tests/game/duel/duel_test_level.h"
 #include "tests/game/foundation/foundation_test_support.h"
-#include "tests/game/game_framework_fixture.h"
+#include "tests/sdk/sdk_fixture.h"
 
 namespace GameTesting {
 
@@ -40,24 +41,39 @@ class ScreensTestLevel : public Engine::Behaviour, public Game::Screens::IScreen
   void ChangePlayerSkin(const std::shared_ptr<Game::Car::CarSkin>& skin) override { skinChanges.push_back(skin); }
   std::shared_ptr<Game::Car::CarSkin> SpecialSkin() const override { return specialSkin; }
   Engine::Event<>& PlayedEvent() override { return played; }
+  void PlayMatch() override {
+    ++matchesPlayed;
+    played.Raise();
+  }
+  int LosesInRow() const override { return losesInRow; }
+  bool IsStartCameraAnimating() const override { return cameraAnimating; }
+  Utils::UI::Window* BoosterWindow() const override { return booster.Get(); }
 
   std::vector<CarChange> carChanges;
   std::vector<std::shared_ptr<Game::Car::CarSkin>> skinChanges;
   std::shared_ptr<Game::Car::CarSkin> specialSkin = std::make_shared<Game::Car::CarSkin>();
   Engine::Event<> played;
+  int matchesPlayed = 0;
+  int losesInRow = 0;
+  bool cameraAnimating = false;
+  Engine::Ref<Utils::UI::Window> booster;
   bool holdLoads = false;
   std::vector<Loaded> pendingLoads;
 };
 
-// A framework run (remote configuration from the test's "remote.json"), a hand-moved clock, and the
-// smallest level the screens stand on: the duel's test level with a catalogue of cars, the player's
-// profile, the car tiers and the screens' level.
-class ScreensTest : public GameFrameworkTest {
+// A framework run (remote configuration from the test's "remote.json") with the advertising SDK over
+// the desktop mediation when a test starts it, a hand-moved clock, and the smallest level the screens
+// stand on: the duel's test level with a catalogue of cars, the player's profile, the car tiers and
+// the screens' level.
+class ScreensTest : public SdkTesting::SdkTest {
  protected:
   static constexpr const char* kCars[] = {"Digger", "Racer", "Hauler", "Buggy", "Pickup", "Tank"};
 
+  // The advertisement rules start over on the test's clock (they note the time they start at).
+  ScreensTest() { AdsConfig::ResetForNewProcess(); }
+
   // Starts the framework; with remote values, fetches them first so that they are ready.
-  void StartFramework(const std::string& remoteJson = "") {
+  void StartRemote(const std::string& remoteJson = "") {
     if (!remoteJson.empty()) WriteRemote(remoteJson);
     StartUntilRemoteReady();
     if (!remoteJson.empty()) Fetch();

@@ -52,7 +52,7 @@ class LevelShopOffersTest : public GameTesting::ScreensTest {
     }
   }
   void Start(const std::string& remoteJson = "") {
-    StartFramework(remoteJson);
+    StartRemote(remoteJson);
     MakeLevel();
     FillOffers();
     CreateShop();
@@ -113,7 +113,7 @@ TEST_F(LevelShopOffersTest, SavedRotationIsCheckedOnLoad) {
       {R"({"offerTier":0,"offerIndex":-1,"offerRefreshDate":-1})", 0, 2},
       {R"({"offerTier":7,"offerIndex":4,"offerRefreshDate":-1})", 7, 1},  // tier 7 reads the first list
   };
-  StartFramework();
+  StartRemote();
   MakeLevel();
   FillOffers();
   for (const auto& c : cases) {

@@ -29,7 +29,7 @@ std::shared_ptr<CurrencyPack> Pack(CurrencyPack::CurrencyType type, int amount, 
 class ShopItemsTest : public GameTesting::ScreensTest {
  protected:
   void SetUpLevel(const std::string& remoteJson = "") {
-    StartFramework(remoteJson);
+    StartRemote(remoteJson);
     MakeLevel();
     CreateShop();
   }

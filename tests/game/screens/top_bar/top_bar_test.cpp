@@ -57,7 +57,7 @@ class TopBarTest : public GameTesting::ScreensTest {
   ~TopBarTest() override { Game::Level::Vibrations::enabled = false; }
 
   void StartLevel() {
-    StartFramework();
+    StartRemote();
     MakeLevel();
     CreateShop();
     Engine::SceneObject::Create("Quality").AddComponent<Quality::QualitySettingsController>();
