@@ -170,6 +170,7 @@ void ChampionshipBoard::Activate(bool finalJustWon, const std::vector<std::strin
     ::Engine::Random::Generator generator(static_cast<std::int32_t>(ticks.count()));
     GenerateTable(opponents, playerNickname, randomName, generator);
   }
+  if (prepareChampionships) prepareChampionships();
 }
 
 void ChampionshipBoard::PlayWinAnimation() {

@@ -52,6 +52,8 @@ class ChampionshipBoard {
   std::function<void(float)> playerReachedTopAnimationStarted;
   std::function<void()> playerReachedTop;
   std::function<void()> completeChampionships;
+  // The opponents' cars for the coming championship match, after the table is in place.
+  std::function<void()> prepareChampionships;
 
   // Saved; read once and cached.
   bool TableGenerated();

@@ -167,10 +167,14 @@ TEST_F(BracketTest, TheWonFinalMovesThePlayerToTheWinViewOpensTheChestAndEndsThe
   board.playerReachedTop = [&] { calls.push_back("top"); };
   board.completeChampionships = [&] { calls.push_back("complete"); };
   board.completedDuration = 2.0f;
+  int prepared = 0;
+  board.prepareChampionships = [&] { ++prepared; };
   GenerateWithPlayerAt(board, 6);
   WinAndShow(board);
   WinAndShow(board);
+  EXPECT_EQ(prepared, 2) << "the cars are prepared for every match to come";
   WinAndShow(board, true);
+  EXPECT_EQ(prepared, 2) << "not after the final";
   EXPECT_FALSE(board.OkButtonShown());
   EXPECT_EQ(board.CardIn(ChampionshipBoard::kWinView), 6);
   EXPECT_EQ(calls, (std::vector<std::string>{"jump 2.000000"}));
