@@ -170,6 +170,7 @@ Game::Level::LevelFacade& AddLevel(GameplaySceneContext&) {
 
   auto& match = AddMatch(root, static_cast<int>(mostFights) + 1);
   auto& rope = AddRope(match.GameObject());
+  match.rope = &rope;
   AddSkidMarksPool(root);
   AddRig(root, match, finishLine);
 

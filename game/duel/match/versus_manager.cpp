@@ -24,6 +24,7 @@
 #include "game/duel/car/car_object.h"
 #include "game/duel/car/car_pieces.h"
 #include "game/duel/car/car_single_piece.h"
+#include "game/duel/rope/bone_rope.h"
 #include "game/duel/car/car_wheel.h"
 #include "game/duel/car/collision_detector.h"
 #include "game/duel/car/skid_marks_pool.h"
@@ -977,8 +978,13 @@ void VersusManager::RestoreCarsDefaultPositions() {
 }
 
 void VersusManager::SwitchRopeToPiece(CarPieces& pieces, glm::vec3 bodyScale, CarObject& car) {
+  auto* wreck = piece_.Get();
+  // The loser's end of the rope: the opponent's when the player won, else the player's.
+  if (auto* line = rope.Get(); line != nullptr && wreck != nullptr) {
+    (isPlayerWon_ ? line->lineEnd : line->lineStart) = wreck->hook;
+  }
   isPieceActive_ = true;
-  if (auto* wreck = piece_.Get()) wreck->Set(pieces, bodyScale, car);
+  if (wreck != nullptr) wreck->Set(pieces, bodyScale, car);
 }
 
 void VersusManager::StartBonusLevel() { currentState_ = State::Bonus; }

@@ -16,6 +16,13 @@
 #include "game/duel/rope/bone_rope.h"
 #include "game/duel/traps/trap_base.h"
 #include "tests/game/duel/level/level_test_support.h"
+#include "tests/game/duel/screens_stand_in.h"
+#include "game/duel/car/car_pieces.h"
+#include "game/duel/car/car_single_piece.h"
+#include "game/duel/level/level_state_machine.h"
+#include "engine/animation/animator.h"
+#include "engine/physics/rigidbody.h"
+#include "game/duel/match/versus_maneger_config.h"
 
 namespace GameTesting {
 namespace {
@@ -77,6 +84,62 @@ TEST_F(LevelFlowTest, TheFirstFightOfTheChainIsReadyWithItsMapCarsTrapAndRope) {
   EXPECT_TRUE(versus->Enabled());
   EXPECT_EQ(versus->CurrentState(), Game::Car::VersusManager::State::BeforePlay);
   EXPECT_EQ(ErrorCount("Trap load failed: "), 0u);
+}
+
+// A won fight that is not the map's last: the trap goes off, the loser is trapped and broken with
+// the rope on the wreck, the finish line moves on, the next opponent drives in, and the restore
+// brings the next fight.
+TEST_F(LevelFlowTest, AWonFightBreaksTheLoserAndTheNextOpponentDrivesInForTheNextFight) {
+  StartFramework();
+  BuildLevel();
+  ASSERT_TRUE(UntilReady());
+  SetPlayerEngine(10);
+  ScreensStandIn screens(*facade);
+  int trapsPlayed = 0;
+  Engine::Connection played = Game::Trap::TrapBase::Played.Connect([&] { ++trapsPlayed; });
+  int opponentChanged = 0;
+  Engine::Connection changed = facade->OpponentChanged.Connect([&] { ++opponentChanged; });
+  auto* map = Map();
+  const glm::vec3 nextFinish = facade->NextFinishPosition();
+  Game::Car::CarObject* loserModel = opponentCar->car.Get();
+
+  screens.Play();
+  ASSERT_TRUE(StepUntil([&] { return versus->IsCarReachedLine(); }, 60.0));
+  EXPECT_TRUE(versus->IsPlayerWon());
+  EXPECT_EQ(facade->finishLine->Transform().Position(), nextFinish) << "the winner drives on to the next line";
+  // Trapped by the trap's volume or its time-out: the model breaks and the rope holds the wreck.
+  ASSERT_TRUE(StepUntil([&] { return !loserModel->Body()->ActiveSelf(); }, 5.0));
+  EXPECT_TRUE(loserModel->carPieces->GameObject().ActiveSelf());
+  EXPECT_TRUE(opponentCar->rb->IsKinematic());
+  EXPECT_EQ(facade->rope->lineEnd.Get(), versus->CarPiece()->hook.Get());
+  EXPECT_EQ(versus->CurrentState(), Game::Car::VersusManager::State::ReachingNextOpponentSolo);
+  EXPECT_LE(trapsPlayed, 1);
+  EXPECT_TRUE(map->chunks[0]->currentTrap);
+
+  ASSERT_TRUE(StepUntil([&] { return screens.Reward().has_value(); }, 60.0));
+  EXPECT_TRUE(screens.Reward()->isWon);
+  ASSERT_EQ(screens.Continue(), ScreensStandIn::Next::Banner);
+  EXPECT_EQ(opponentChanged, 1);
+  // The next opponent's car comes from 30 units behind its start and stops there.
+  const auto* nextCar = opponentCar;
+  ASSERT_TRUE(StepUntil([&] { return nextCar->car && nextCar->car->LoadSetting()->uniqueName == "Hauler"; }, 2.0));
+  const float distance = versus->config->distanceFromFinishLine;
+  const glm::vec3 arrival = nextFinish - glm::vec3(0.0f, 0.0f, distance);
+  EXPECT_LT(opponentCar->Transform().Position().z, arrival.z - 10.0f);
+  Steps(static_cast<int>(facade->changeCarDuration / kStep) + 5);
+  EXPECT_LT(glm::distance(opponentCar->Transform().Position(), arrival), 1e-3f);
+  EXPECT_EQ(facade->rope->lineEnd.Get(), opponentCar->car->hook.Get());
+
+  screens.FinishBanner();
+  ASSERT_TRUE(UntilReady());
+  EXPECT_EQ(facade->CurrentOpponentIndex(), 1);
+  EXPECT_EQ(facade->CurrentMapChunkIndex(), 1);
+  EXPECT_EQ(facade->CurrentFinishPosition(), nextFinish);
+  EXPECT_EQ(versus->CurrentState(), Game::Car::VersusManager::State::BeforePlay);
+  EXPECT_FALSE(map->chunks[0]->currentTrap) << "the fight won shows an unbroken road";
+  EXPECT_TRUE(map->chunks[1]->currentTrap);
+  EXPECT_EQ(Game::Player::NameGenerator::Instance()->RoomCounter(), 1) << "the same level keeps its room";
+  EXPECT_EQ(logs_.Count(Engine::LogKind::Exception), 0u);
 }
 
 }  // namespace
