@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
 #include "engine/core/console.h"
@@ -169,6 +171,10 @@ Game::Level::LevelFacade& AddLevel(GameplaySceneContext&) {
   AddEndOfRoad(root);
 
   auto& match = AddMatch(root, static_cast<int>(mostFights) + 1);
+  // The opponent faces the player: its car takes the direction it drives in when it is created.
+  if (auto* car = match.opponentCarFacade.Get()) {
+    car->Transform().SetRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
+  }
   auto& rope = AddRope(match.GameObject());
   match.rope = &rope;
   AddSkidMarksPool(root);

@@ -8,6 +8,7 @@
 #include "game/duel/car/car_load_setting.h"
 #include "game/duel/car/car_object.h"
 #include "game/duel/car/car_skin.h"
+#include "game/duel/car/level_shop.h"
 #include "game/duel/level/level_config.h"
 #include "game/duel/map/map_chunk.h"
 #include "game/duel/map/map_object.h"
@@ -140,6 +141,114 @@ TEST_F(LevelFlowTest, AWonFightBreaksTheLoserAndTheNextOpponentDrivesInForTheNex
   EXPECT_TRUE(map->chunks[1]->currentTrap);
   EXPECT_EQ(Game::Player::NameGenerator::Instance()->RoomCounter(), 1) << "the same level keeps its room";
   EXPECT_EQ(logs_.Count(Engine::LogKind::Exception), 0u);
+}
+
+// A lost fight: the player's car is the one trapped and broken, and the retry brings the same fight
+// in the same room.
+TEST_F(LevelFlowTest, ALostFightIsRetriedInTheSameRoomAgainstTheSameOpponent) {
+  StartFramework();
+  BuildLevel();
+  ASSERT_TRUE(UntilReady());
+  ScreensStandIn screens(*facade);
+  Game::Car::CarObject* loserModel = playerCar->car.Get();
+  const int room = Game::Player::NameGenerator::Instance()->RoomCounter();
+
+  screens.Play();
+  // The opponent's car far stronger than the player's.
+  opponentCar->upgrades.engine = 10;
+  ASSERT_TRUE(StepUntil([&] { return versus->IsCarReachedLine(); }, 60.0));
+  EXPECT_FALSE(versus->IsPlayerWon());
+  EXPECT_EQ(versus->Loser(), playerCar);
+  ASSERT_TRUE(StepUntil([&] { return !loserModel->Body()->ActiveSelf(); }, 5.0));
+  EXPECT_EQ(facade->rope->lineStart.Get(), versus->CarPiece()->hook.Get()) << "the player's end holds the wreck";
+  EXPECT_EQ(facade->finishLine->Transform().Position(), facade->CurrentFinishPosition()) << "a loss leaves the line";
+  ASSERT_TRUE(StepUntil([&] { return screens.Reward().has_value(); }, 60.0));
+  EXPECT_FALSE(screens.Reward()->isWon);
+  EXPECT_EQ(CountEvent("level_failed"), 1);
+
+  EXPECT_EQ(screens.Continue(), ScreensStandIn::Next::Restored);
+  ASSERT_TRUE(UntilReady());
+  EXPECT_EQ(facade->CurrentOpponentIndex(), 0);
+  EXPECT_EQ(Game::Player::NameGenerator::Instance()->RoomCounter(), room);
+  EXPECT_EQ(CountEvent("level_failed"), 1) << "a completed fight is not recorded again";
+  EXPECT_TRUE(loserModel->Body()->ActiveSelf()) << "the restored car is whole again";
+  EXPECT_EQ(facade->rope->lineStart.Get(), playerCar->car->hook.Get());
+}
+
+// A fight left while it runs (the in-match skip) counts as lost before the level is restored; a
+// restore before the start, or a second restore, records nothing.
+TEST_F(LevelFlowTest, AFightLeftWhileItRunsIsRecordedAsFailedBeforeTheRestore) {
+  StartFramework();
+  BuildLevel();
+  ASSERT_TRUE(UntilReady());
+  const int room = Game::Player::NameGenerator::Instance()->RoomCounter();
+  facade->Restore();
+  ASSERT_TRUE(UntilReady());
+  EXPECT_EQ(CountEvent("level_failed"), 0);
+
+  versus->Play();
+  Steps(50);
+  ASSERT_EQ(versus->CurrentState(), Game::Car::VersusManager::State::Playing);
+  std::vector<std::string> order;
+  Engine::Connection restored = facade->Restored.Connect([&] { order.push_back("restored " + std::to_string(CountEvent("level_failed"))); });
+  facade->Restore();
+  EXPECT_EQ(order, std::vector<std::string>{"restored 1"});
+  EXPECT_EQ(versus->CurrentState(), Game::Car::VersusManager::State::BeforePlay);
+  ASSERT_TRUE(UntilReady());
+  facade->Restore();
+  ASSERT_TRUE(UntilReady());
+  EXPECT_EQ(CountEvent("level_failed"), 1);
+  EXPECT_EQ(facade->CurrentOpponentIndex(), 0);
+  EXPECT_EQ(facade->SavedConfigIndex(), 0);
+  EXPECT_EQ(Game::Player::NameGenerator::Instance()->RoomCounter(), room) << "restores keep the room";
+}
+
+// What the garage asks of the level: cars by name and ownership, skins by ownership and name.
+TEST_F(LevelFlowTest, TheGaragesCarAndSkinChangesFollowOwnership) {
+  StartFramework();
+  BuildLevel();
+  ASSERT_TRUE(UntilReady());
+  int carChanges = 0;
+  Engine::Connection changed = facade->CarChanged.Connect([&] { ++carChanges; });
+  std::vector<std::string> skinsReported;
+  Engine::Connection skins = facade->SkinChanged.Connect(
+      [&](const std::shared_ptr<Game::Car::CarSkin>& skin) { skinsReported.push_back(skin ? skin->name : "none"); });
+
+  EXPECT_EQ(facade->GetCarLoadSettingByName("Nope"), nullptr);
+  EXPECT_EQ(ErrorCount("No car load setting found! (Nope)"), 1u);
+
+  facade->ChangePlayerCar("Tank");
+  Steps(5);
+  EXPECT_EQ(carChanges, 0) << "a car the player does not own is not loaded";
+  EXPECT_EQ(playerCar->car->LoadSetting()->uniqueName, "Digger");
+
+  facade->ChangePlayerCar("Tank", true);
+  ASSERT_TRUE(StepUntil([&] { return playerCar->car->LoadSetting()->uniqueName == "Tank"; }, 2.0));
+  EXPECT_EQ(carChanges, 1);
+  EXPECT_EQ(player->carName(), "Tank");
+  EXPECT_EQ(facade->rope->lineStart.Get(), playerCar->car->hook.Get());
+
+  // A skin the player does not own: the default is worn, the requested one reported.
+  auto* shop = facade->Shop();
+  std::shared_ptr<Game::Car::CarSkin> notOwned;
+  for (const auto& skin : shop->shopSkins) {
+    if (skin->name != facade->defaultSkin->name && !player->IsSkinOwned(*skin)) notOwned = skin;
+  }
+  ASSERT_TRUE(notOwned);
+  facade->ChangePlayerSkin(notOwned);
+  EXPECT_EQ(player->selectedSkin(), facade->defaultSkin->name);
+  EXPECT_EQ(playerCar->car->CurrentSkin(), facade->defaultSkin);
+  // Owned, it is worn; by name it is found in the shop; "Special" names mean the special skin.
+  player->BuySkin(*notOwned, true);
+  facade->ChangePlayerSkin(std::string_view(notOwned->name));
+  EXPECT_EQ(player->selectedSkin(), notOwned->name);
+  EXPECT_EQ(playerCar->car->CurrentSkin(), notOwned);
+  facade->ChangePlayerSkin(std::string_view("Special_Tank"));
+  facade->ChangePlayerSkin(std::string_view("NoSuchSkin"));
+  // The car change put the selected skin on again; then the three changes asked for.
+  EXPECT_EQ(skinsReported, (std::vector<std::string>{facade->defaultSkin->name, notOwned->name, notOwned->name,
+                                                     facade->specialSkin->name}));
+  EXPECT_EQ(player->selectedSkin(), facade->defaultSkin->name) << "the special skin is not owned";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/app_paths.h"
 #include "engine/scene/scene_manager.h"
@@ -17,6 +18,7 @@
 #include "game/duel/match/versus_manager.h"
 #include "game/duel/player/player_facade.h"
 #include "game/foundation/transitions/transitions_manager.h"
+#include "platform/desktop/analytics_plugin.h"
 #include "tests/game/game_framework_fixture.h"
 
 namespace GameTesting {
@@ -79,6 +81,22 @@ class LevelTest : public GameFrameworkTest {
   void SetPlayerEngine(int level) {
     player->Upgrades().engine = level;
     playerCar->upgrades.engine = level;
+  }
+
+  // The names of the analytics events logged so far, in order.
+  static std::vector<std::string> AnalyticsEvents() {
+    std::vector<std::string> names;
+    for (const auto& record : Platform::AnalyticsPlugin::Records()) {
+      if (record.call != "logEvent") continue;
+      const auto line = record.ToJson();
+      if (!line["arguments"].empty() && line["arguments"][0].is_string()) names.push_back(line["arguments"][0]);
+    }
+    return names;
+  }
+  static int CountEvent(const std::string& name) {
+    int count = 0;
+    for (const auto& each : AnalyticsEvents()) count += each == name;
+    return count;
   }
 
   Game::Level::LevelFacade* facade = nullptr;
