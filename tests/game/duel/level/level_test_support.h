@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/app_paths.h"
+#include "engine/scene/scene_functions.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "game/content/game_prefabs.h"
@@ -49,11 +50,14 @@ class LevelTest : public GameFrameworkTest {
 
   // The scene's timers, sounds and the level, as the gameplay scene's steps make them.
   Game::Level::LevelFacade& BuildLevel() {
-    Engine::SceneObject::Create("Transitions").AddComponent<Utils::TransitionsManager>();
-    AddSoundsController(Engine::SceneObject::Create("Sounds"));
+    auto& transitions = Engine::SceneObject::Create("Transitions");
+    transitions.AddComponent<Utils::TransitionsManager>();
+    auto& sounds = Engine::SceneObject::Create("Sounds");
+    AddSoundsController(sounds);
     auto& canvasRoot = Engine::SceneObject::Create("CanvasRoot");
     Game::Content::GameplaySceneContext context{*Engine::SceneManager::GetActiveScene(), canvasRoot};
     facade = &Game::Content::AddLevel(context);
+    built = {&transitions, &sounds, &canvasRoot, &facade->GameObject()};
     versus = facade->VersusManager();
     player = facade->Player();
     playerCar = versus->playerCarFacade.Get();
@@ -61,7 +65,11 @@ class LevelTest : public GameFrameworkTest {
     return *facade;
   }
 
-  void Steps(int count) { world_.StepFrames(count, kStep); }
+  // The world now stepped: the fixture's, or a second run's.
+  void Steps(int count) {
+    (stepped != nullptr ? *stepped : world_).StepFrames(count, kStep);
+    stepsTaken += count;
+  }
 
   // Steps until the condition holds; false when it did not within the time.
   bool StepUntil(const std::function<bool()>& condition, double maxSeconds) {
@@ -99,6 +107,18 @@ class LevelTest : public GameFrameworkTest {
     return count;
   }
 
+  // What BuildLevel made, and its end.
+  std::vector<Engine::Ref<Engine::SceneObject>> built;
+  void DestroyBuilt() {
+    for (auto& object : built) {
+      if (object) Engine::Destroy(*object);
+    }
+    built.clear();
+    Steps(2);
+  }
+
+  Engine::World* stepped = nullptr;
+  long stepsTaken = 0;
   Game::Level::LevelFacade* facade = nullptr;
   Game::Car::VersusManager* versus = nullptr;
   Game::Player::PlayerFacade* player = nullptr;
