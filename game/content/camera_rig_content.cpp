@@ -8,14 +8,22 @@
 #include "engine/camera_rig/state_driven_camera.h"
 #include "engine/camera_rig/target_group.h"
 #include "engine/camera_rig/virtual_camera.h"
+#include "engine/core/console.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/scene/scene_object.h"
 #include "game/content/prefab_parts.h"
 #include "game/duel/camera/camera_look_at_objects.h"
 #include "game/duel/camera/camera_look_at_setter.h"
 #include "game/duel/camera/gameplay_camera.h"
 #include "game/duel/camera/gameplay_virtual_camera.h"
+#include "game/content/match_content.h"
+#include "game/duel/camera/player_light.h"
+#include "game/duel/camera/slow_motion.h"
 #include "game/duel/camera/start_camera_animation.h"
+#include "game/duel/car/car_facade.h"
+#include "game/duel/match/versus_manager.h"
+#include "game/duel/player/player_facade.h"
 
 namespace Game::Content {
 
@@ -33,7 +41,7 @@ constexpr glm::vec3 kFlyInStart{30.0f, 35.0f, 60.0f};
 constexpr glm::vec3 kFlyInLookAtStart{0.0f, 6.0f, 0.0f};
 constexpr float kFlyInSeconds = 2.0f;
 
-struct ShotSpec {
+struct Shot {
   std::string_view name;
   LookAt follow;
   LookAt lookAt;
@@ -42,7 +50,7 @@ struct ShotSpec {
 };
 
 // After the start camera (the first child, which states without a camera of their own keep).
-constexpr ShotSpec kShots[] = {
+constexpr Shot kShots[] = {
     {kPullCamera, LookAt::CarsTargetGroup, LookAt::CarsTargetGroup, kPullOffset, {0.5f, 0.5f, 0.5f}},
     // The winner drives on: alongside it, looking at it.
     {kWinCamera, LookAt::Player, LookAt::Player, {7.0f, 5.0f, 10.0f}, {0.6f, 0.6f, 0.6f}},
@@ -108,7 +116,75 @@ void AddLookAtTable(Engine::SceneObject& parent, const CameraRigTargets& targets
                           {LookAt::CarsTargetGroup, &group.Transform()}};
 }
 
+// Slow motion for the trap of a boss or a championship fight the player won.
+constexpr float kSlowMotionFactor = 0.3f;
+
+struct LightSetting {
+  std::string_view name;
+  Game::Gameplay::PlayerLight::TargetType target;
+  glm::vec3 offset;
+  float intensity;
+  Engine::LightShadows shadows;
+};
+
+// The key light rides above and to the side of the player's car and casts its shadows; a weaker
+// fill follows the opponent from the other side.
+constexpr LightSetting kLights[] = {
+    {kPlayerLightName, Game::Gameplay::PlayerLight::TargetType::Player, {8.0f, 16.0f, 6.0f}, 0.85f,
+     Engine::LightShadows::Soft},
+    {kOpponentLightName, Game::Gameplay::PlayerLight::TargetType::Opponent, {-8.0f, 12.0f, -6.0f}, 0.3f,
+     Engine::LightShadows::None},
+};
+
+void AddSlowMotion(Engine::SceneObject& parent) {
+  auto& slowMotion = Parts::Node(parent, std::string(kSlowMotionName)).AddComponent<Game::SlowMotion::SlowMotion>();
+  slowMotion.triggerWhen = Game::SlowMotion::SlowMotion::TriggerWhen::BossAndSpecialFights;
+  slowMotion.slowMotionFactor = kSlowMotionFactor;
+}
+
+// Made switched off and switched on last: a light takes its car from the match when it is created.
+void AddLights(Engine::SceneObject& parent) {
+  for (const auto& setting : kLights) {
+    auto& object = Parts::Node(parent, std::string(setting.name));
+    object.SetActive(false);
+    auto& light = object.AddComponent<Engine::Light>();
+    light.intensity = setting.intensity;
+    light.shadows = setting.shadows;
+    auto& follower = object.AddComponent<Game::Gameplay::PlayerLight>();
+    follower.targetType = setting.target;
+    follower.posOffset = setting.offset;
+    follower.moveSpeed = 4.0f;
+    follower.lookAtSpeed = 4.0f;
+    object.SetActive(true);
+  }
+}
+
+Engine::Transform* Found(Engine::Component* component) { return component != nullptr ? &component->Transform() : nullptr; }
+
 }  // namespace
+
+Engine::SceneObject& AddCameraRig(Engine::SceneObject& levelRoot) {
+  auto* existing = levelRoot.Transform().Find(std::string(kCameraRigName));
+  auto& rig = existing != nullptr ? existing->GameObject() : Parts::Node(levelRoot, std::string(kCameraRigName));
+  CameraRigTargets targets;
+  if (auto* match = levelRoot.GetComponentInChildren<Game::Car::VersusManager>(true)) {
+    targets.player = Found(match->player.Get());
+    targets.opponent = Found(match->opponentCarFacade.Get());
+  } else {
+    Engine::Console::Warning("The camera rig finds no match under " + levelRoot.Name() + ": its cameras follow nothing.");
+  }
+  targets.finish = levelRoot.Transform().Find(std::string(kFinishLineName));
+  BuildRigCameras(rig, targets);
+  AddSlowMotion(rig);
+  AddLights(rig);
+  return rig;
+}
+
+void AddCameraRig(Engine::SceneObject& levelRoot, Game::Level::LevelStateMachine&) {
+  // The level's ConfigBasedCamera hands the state machine's animator to the rig's state-driven
+  // camera when it is created.
+  AddCameraRig(levelRoot);
+}
 
 Engine::StateDrivenCamera& BuildRigCameras(Engine::SceneObject& parent, const CameraRigTargets& targets) {
   AddGameplayCamera(parent);
@@ -135,10 +211,10 @@ Engine::StateDrivenCamera& BuildRigCameras(Engine::SceneObject& parent, const Ca
   flyIn.duration = kFlyInSeconds;
 
   std::vector<Engine::SceneObject*> shots{&startObject};
-  for (const auto& spec : kShots) {
+  for (const auto& shot : kShots) {
     Engine::VirtualCamera* camera = nullptr;
-    auto& object = ShotObject(statesObject, spec.name, spec.follow, spec.lookAt, spec.offset, spec.damping, camera);
-    if (spec.name == kPullCamera) object.AddComponent<Game::Gameplay::GameplayVirtualCamera>();
+    auto& object = ShotObject(statesObject, shot.name, shot.follow, shot.lookAt, shot.offset, shot.damping, camera);
+    if (shot.name == kPullCamera) object.AddComponent<Game::Gameplay::GameplayVirtualCamera>();
     shots.push_back(&object);
   }
   for (const auto& stateShot : kStateShots) {

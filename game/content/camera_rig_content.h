@@ -27,8 +27,14 @@ inline constexpr std::string_view kLossCamera = "Loss Camera";
 inline constexpr std::string_view kNextOpponentCamera = "Next Opponent Camera";
 inline constexpr std::string_view kFarAwayCamera = "Far Away Camera";
 
+inline constexpr std::string_view kCameraRigName = "CameraRig";
 inline constexpr std::string_view kGameplayCameraName = "Gameplay Camera";
 inline constexpr std::string_view kStateCamerasName = "State Cameras";
+inline constexpr std::string_view kSlowMotionName = "Slow Motion";
+inline constexpr std::string_view kPlayerLightName = "Player Light";
+inline constexpr std::string_view kOpponentLightName = "Opponent Light";
+// The level's finish line, whose object the rig looks for under the level's root.
+inline constexpr std::string_view kFinishLineName = "FinishLine";
 
 // What the rig's cameras follow and look at: the player's object, the opponent's car and the
 // finish line (any of them may be missing; a camera then goes without that target).
@@ -43,5 +49,10 @@ struct CameraRigTargets {
 // start camera with its fly-in, the pull camera with the boost zoom). Returns the state-driven
 // camera; whoever holds the level's animator gives it its state source.
 Engine::StateDrivenCamera& BuildRigCameras(Engine::SceneObject& parent, const CameraRigTargets& targets);
+
+// The whole rig under the level root's "CameraRig" (made when the level has none): the cameras of
+// BuildRigCameras aimed at the match's player and opponent and at the finish line, the slow motion
+// and the lights that follow the two cars. The match must be under the level root already.
+Engine::SceneObject& AddCameraRig(Engine::SceneObject& levelRoot);
 
 }  // namespace Game::Content

@@ -21,7 +21,6 @@
 #include "game/content/map_prefabs.h"
 #include "game/content/match_content.h"
 #include "game/content/prefab_parts.h"
-#include "game/content/rope_content.h"
 #include "game/duel/car/car_facade.h"
 #include "game/duel/car/car_skin.h"
 #include "game/duel/car/level_shop.h"
@@ -175,13 +174,11 @@ Game::Level::LevelFacade& AddLevel(GameplaySceneContext&) {
   if (auto* car = match.opponentCarFacade.Get()) {
     car->Transform().SetRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
   }
-  auto& rope = AddRope(match.GameObject());
-  match.rope = &rope;
   AddSkidMarksPool(root);
   AddRig(root, match, finishLine);
 
   facade.versusManager = &match;
-  facade.rope = &rope;
+  facade.rope = match.rope;
   facade.finishLine = &finishLine;
   if (auto* car = match.playerCarFacade.Get()) facade.player = car->GameObject().GetComponent<Game::Player::PlayerFacade>();
   facade.defaultSkin = shop.FindSkin(kDefaultSkinName);

@@ -16,6 +16,7 @@
 #include "game/duel/camera/gameplay_camera.h"
 #include "game/duel/camera/gameplay_virtual_camera.h"
 #include "game/duel/camera/start_camera_animation.h"
+#include "tests/game/duel/camera/level_animator_stand_in.h"
 #include "tests/game/duel/duel_world_test.h"
 
 namespace GameTesting {
@@ -23,32 +24,6 @@ namespace {
 
 namespace Content = Game::Content;
 using Game::Gameplay::StartCameraAnimation;
-
-// A level animator as the level's state machine drives it: each of its triggers leads to the state
-// of that name ("Play" to the pull, "Continue" back to the start of the next fight).
-nlohmann::json LevelAnimator() {
-  nlohmann::json states = nlohmann::json::array();
-  nlohmann::json parameters = nlohmann::json::array();
-  nlohmann::json transitions = nlohmann::json::array();
-  const std::pair<const char*, std::string_view> triggers[] = {
-      {"Continue", Content::kStartState},
-      {"Play", Content::kGameplayState},
-      {"Player Wins", Content::kPlayerWinsState},
-      {"Opponent Wins", Content::kOpponentWinsState},
-      {"Change Opponent", Content::kChangeOpponentState},
-      {"Player Far Away", Content::kPlayerFarAwayState},
-      {"Select Car", "Select Car"},
-  };
-  for (const auto& [trigger, state] : triggers) {
-    states.push_back({{"name", std::string(state)}, {"loop", true}});
-    parameters.push_back({{"name", trigger}, {"type", "Trigger"}});
-    transitions.push_back({{"to", std::string(state)}, {"conditions", {{{"parameter", trigger}}}}});
-  }
-  return {{"parameters", parameters},
-          {"defaultState", std::string(Content::kStartState)},
-          {"states", states},
-          {"anyStateTransitions", transitions}};
-}
 
 class DuelCameraRigTest : public DuelWorldTest {
  protected:
@@ -61,7 +36,7 @@ class DuelCameraRigTest : public DuelWorldTest {
     opponent->SetPosition({0.0f, 0.0f, -5.0f});
 
     std::string error;
-    auto controller = Engine::AnimatorController::Parse(LevelAnimator(), error);
+    auto controller = Engine::AnimatorController::Parse(LevelAnimatorStandIn(), error);
     EXPECT_TRUE(controller.has_value()) << error;
     animator = &Engine::SceneObject::Create("Animator").AddComponent<Engine::Animator>(std::move(*controller));
 
