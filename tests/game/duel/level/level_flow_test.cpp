@@ -22,6 +22,12 @@
 #include "game/duel/car/car_single_piece.h"
 #include "game/duel/level/level_state_machine.h"
 #include "engine/animation/animator.h"
+#include "engine/camera_rig/state_driven_camera.h"
+#include "engine/physics/box_collider.h"
+#include "engine/scene/scene_functions.h"
+#include "game/duel/level/special_level_config.h"
+#include "game/duel/map/map_config.h"
+#include "game/duel/car/level_shop.h"
 #include "engine/physics/rigidbody.h"
 #include "game/duel/match/versus_maneger_config.h"
 
@@ -85,6 +91,63 @@ TEST_F(LevelFlowTest, TheFirstFightOfTheChainIsReadyWithItsMapCarsTrapAndRope) {
   EXPECT_TRUE(versus->Enabled());
   EXPECT_EQ(versus->CurrentState(), Game::Car::VersusManager::State::BeforePlay);
   EXPECT_EQ(ErrorCount("Trap load failed: "), 0u);
+
+  // The camera rig films the level animator's state.
+  auto* rig = Engine::FindObjectOfType<Engine::StateDrivenCamera>();
+  ASSERT_NE(rig, nullptr);
+  ASSERT_TRUE(rig->stateSource);
+  EXPECT_EQ(rig->stateSource(), "Start");
+  versus->Play();
+  Steps(2);
+  EXPECT_EQ(rig->stateSource(), "Gameplay");
+}
+
+// A car that reaches the end of the road ends the match; anything else passing there does not.
+TEST_F(LevelFlowTest, TheEndOfTheRoadEndsTheMatchWhenACarReachesIt) {
+  StartFramework();
+  BuildLevel();
+  ASSERT_TRUE(UntilReady());
+  auto* end = facade->GameObject().Transform().Find("EndOfRoad");
+  ASSERT_NE(end, nullptr);
+  versus->Play();
+  Steps(5);
+  auto& box = Engine::SceneObject::Create("Crate");
+  box.Transform().SetPosition(end->Position());
+  box.AddComponent<Engine::BoxCollider>();
+  box.AddComponent<Engine::Rigidbody>().SetUseGravity(false);
+  Steps(3);
+  EXPECT_EQ(versus->CurrentState(), Game::Car::VersusManager::State::Playing);
+  int completed = 0;
+  Engine::Connection done = versus->Completed.Connect([&](const Game::Car::RewardInfo&) { ++completed; });
+  end->SetPosition(playerCar->Transform().Position());
+  Steps(3);
+  EXPECT_EQ(versus->CurrentState(), Game::Car::VersusManager::State::Complete);
+  EXPECT_EQ(completed, 1);
+}
+
+// After a restart during a championship the championship level is played first, and the chain goes
+// on from the level it was at.
+TEST_F(LevelFlowTest, AChampionshipSavedAsRunningIsPlayedFirstAfterARestart) {
+  Engine::Prefs::SetInt("IsInChampionships", 1);
+  StartFramework();
+  BuildLevel();
+  ASSERT_TRUE(UntilReady());
+  auto* special = Game::Level::SpecialLevelConfig::Instance();
+  ASSERT_NE(special, nullptr);
+  EXPECT_EQ(facade->currentConfig(), special);
+  ASSERT_TRUE(special->nextConfig);
+  EXPECT_EQ(special->nextConfig->GameObject().Name(), "Quarry");
+  EXPECT_TRUE(facade->IsSpecialLevelNow());
+  EXPECT_EQ(facade->CurrentMapChunkIndex(), 0);
+  EXPECT_EQ(facade->SavedConfigIndex(), Game::Level::SpecialLevelConfig::kIndex);
+  EXPECT_EQ(special->MapConfig()->mapName, "Stadium");
+  ASSERT_NE(Map(), nullptr);
+  EXPECT_TRUE(Map()->GameObject().ActiveInHierarchy());
+  // The championship's cars come from the catalogue; the first one drives.
+  ASSERT_TRUE(facade->CurrentOpponentCar());
+  EXPECT_EQ(opponentCar->car->LoadSetting(), facade->CurrentOpponentCar());
+  EXPECT_EQ(facade->CurrentId().find("(map: Stadium, opponent: " + facade->CurrentOpponentCar()->uniqueName + ")"),
+            2u);
 }
 
 // A won fight that is not the map's last: the trap goes off, the loser is trapped and broken with

@@ -68,6 +68,10 @@ class LevelRunTest : public LevelTest {
         break;
       }
       line << (versus->IsPlayerWon() ? " won" : " lost") << " ending@" << stepsTaken - start;
+      // The winner drives on to the next line, except after a loss and after the map's last fight.
+      const bool movesOn = versus->IsPlayerWon() && !facade->IsLastOpponentOfMapNow();
+      EXPECT_EQ(facade->finishLine->Transform().Position(),
+                movesOn ? facade->NextFinishPosition() : facade->CurrentFinishPosition());
       Game::Car::CarFacade* loser = versus->Loser();
       Game::Car::CarObject* broken = loser->car.Get();
       EXPECT_TRUE(StepUntil([&] { return !broken->Body()->ActiveSelf(); },
