@@ -24,6 +24,8 @@
 #include "game/duel/level/level_state_machine.h"
 #include "game/duel/match/versus_manager.h"
 #include "game/duel/player/player_facade.h"
+#include "game/duel/hud/half_circle_start_indicator.h"
+#include "game/duel/hud/start_mini_game_window.h"
 
 namespace {
 
@@ -78,6 +80,11 @@ class LevelRunner {
       match->playerCarFacade->upgrades.engine = kPlayerEngine;
       reward.reset();
       match->Play();
+      // The start mini-game waits for the player's tap on its swinging needle.
+      if (match->CurrentState() == Game::Car::VersusManager::State::StartMiniGame) {
+        auto* window = Game::UI::StartMiniGameWindow::Instance();
+        if (auto* needle = window != nullptr ? window->StartIndicator() : nullptr) needle->Stop();
+      }
       RunUntil([&] { return reward.has_value(); }, limit);
       if (!reward) break;
       level->Player()->AddCash(reward->totalReward);

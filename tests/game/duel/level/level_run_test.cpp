@@ -123,10 +123,12 @@ class LevelRunTest : public LevelTest {
   }
 };
 
-// When ROPE_DUEL_LEVEL_TRACE names a file the run's whole trace is written there: the CTest case
-// LevelRun.TheSameSeedAndInputReplayTheSameTrace runs this test in two processes (two runs of the
-// game) and compares what they wrote.
+// Run by the CTest case LevelRun.TheSameSeedAndInputReplayTheSameTrace in two processes (two runs
+// of the game), each writing its whole trace to the file ROPE_DUEL_LEVEL_TRACE names; the case
+// compares them. Without that file the test is left to that case.
 TEST_F(LevelRunTest, AStrongPlayerWinsEveryFightOfTheFirstLevelIntoTheNext) {
+  const char* file = std::getenv("ROPE_DUEL_LEVEL_TRACE");
+  if (file == nullptr) GTEST_SKIP() << "played by LevelRun.TheSameSeedAndInputReplayTheSameTrace";
   StartFramework();
   const RunTrace run = PlayFirstLevel(10, 5);
   ASSERT_FALSE(HasFailure());
@@ -135,13 +137,11 @@ TEST_F(LevelRunTest, AStrongPlayerWinsEveryFightOfTheFirstLevelIntoTheNext) {
   EXPECT_NE(run.fights.back().find("Bulldozer"), std::string::npos) << "the boss fights last";
   EXPECT_EQ(run.nextLevel, "Harbor #0 room 2") << "a new level, a new room";
   EXPECT_FALSE(run.analytics.empty());
-  if (const char* file = std::getenv("ROPE_DUEL_LEVEL_TRACE")) {
-    std::ofstream out(file, std::ios::trunc);
-    for (const auto& fight : run.fights) out << fight << "\n";
-    out << run.nextLevel << "\n";
-    for (const auto& event : run.analytics) out << event << "\n";
-    for (const auto& value : run.saved) out << value << "\n";
-  }
+  std::ofstream out(file, std::ios::trunc);
+  for (const auto& fight : run.fights) out << fight << "\n";
+  out << run.nextLevel << "\n";
+  for (const auto& event : run.analytics) out << event << "\n";
+  for (const auto& value : run.saved) out << value << "\n";
 }
 
 TEST_F(LevelRunTest, AWeakPlayerLosesAndRetriesTheFirstFight) {
