@@ -131,7 +131,7 @@ void WholeLevelUnpaced(benchmark::State& state) {
   state.counters["x_real_time"] = benchmark::Counter(runner.SimulatedSeconds(), benchmark::Counter::kIsRate);
   state.counters["simulated_s_per_level"] = runner.SimulatedSeconds() / static_cast<double>(state.iterations());
 }
-BENCHMARK(WholeLevelUnpaced)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(WholeLevelUnpaced)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 
