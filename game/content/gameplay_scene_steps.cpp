@@ -2,6 +2,7 @@
 #include "engine/scene/transform.h"
 #include "game/content/gameplay_scene.h"
 #include "game/content/hud_content.h"
+#include "game/content/level_content.h"
 #include "game/content/sounds_content.h"
 #include "game/content/ui_roots_content.h"
 #include "game/foundation/transitions/transitions_manager.h"
@@ -24,6 +25,8 @@ std::vector<GameplaySceneStep> GameplaySceneSteps() {
       // Before the interface: the main canvas enters its first state, and state sounds play then.
       {"sounds", [](GameplaySceneContext&) { AddSoundsController(ContentRoot("Sounds")); }},
       {"ui roots", [](GameplaySceneContext&) { AddUiRoots(ContentRoot("UI")); }},
+      // The level, its match and cars, the maps and traps, the camera rig.
+      {"duel", [](GameplaySceneContext& context) { AddLevel(context); }},
       // The in-match windows read the level when they are set up, so they come after it.
       {"hud", [](GameplaySceneContext& context) { AddHud(context.canvasRoot); }},
   };

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the duel's level content into resources/: the level chain, the map configurations, one
-load setting per trap kind and the trap kinds' animator controllers and clips.
+load setting per trap kind, the trap kinds' animator controllers and clips, and the level's
+animator controller.
 
 Deterministic: running it again writes the same files. Run from anywhere:
     python3 tools/duel_content/levels.py
@@ -157,6 +158,46 @@ ANIMATORS = {
           "events": [{"time": 0.6, "function": "TruckHit"}]}]),
 }
 
+# The level's animator: the camera rig films its states by name. "Start" is where every fight
+# begins (the start camera flies in when it comes back). A trigger that no transition of the state
+# uses stays set until one does, so the "Continue" of a trapped loser is spent where it belongs:
+# after a loss at once, after a win only once the next opponent has driven in (the exit time of
+# "Change Opponent"), and a "Continue" left over from a retry is spent by "Gameplay" on itself.
+# After the last fight of a map or a championship fight the next PLAY starts from the win camera.
+LEVEL_TRIGGERS = ["Play", "Continue", "Select Car", "Player Wins", "Opponent Wins", "Change Opponent",
+                  "Player Far Away", "Restore"]
+LEVEL_ANIMATOR = {
+    "parameters": trigger_params(*LEVEL_TRIGGERS),
+    "defaultState": "Start",
+    "states": [
+        {"name": "Start", "duration": 1.0, "loop": True},
+        {"name": "Gameplay", "duration": 1.0, "loop": True},
+        {"name": "Player Wins", "duration": 1.0, "loop": True},
+        {"name": "Opponent Wins", "duration": 1.0, "loop": True},
+        {"name": "Player Far Away", "duration": 1.0, "loop": True},
+        # Longer than the next opponent's drive-in.
+        {"name": "Change Opponent", "duration": 2.0, "loop": False},
+        {"name": "Select Car", "duration": 1.0, "loop": True},
+    ],
+    "transitions": [
+        on("Play", "Start", "Gameplay"),
+        on("Select Car", "Start", "Select Car"),
+        on("Continue", "Select Car", "Start"),
+        on("Player Wins", "Gameplay", "Player Wins"),
+        on("Opponent Wins", "Gameplay", "Opponent Wins"),
+        on("Continue", "Gameplay", "Gameplay"),
+        on("Player Far Away", "Player Wins", "Player Far Away"),
+        on("Change Opponent", "Player Wins", "Change Opponent"),
+        on("Change Opponent", "Player Far Away", "Change Opponent"),
+        on("Play", "Player Wins", "Gameplay"),
+        on("Play", "Player Far Away", "Gameplay"),
+        on("Continue", "Opponent Wins", "Start"),
+        on("Continue", "Change Opponent", "Start", hasExitTime=True, exitTime=1.0),
+    ],
+    "clips": [],
+}
+
+
 # The pendulum's swing is a clip of its own animation component.
 PENDULUM_SWING = {
     "name": "Swing", "length": 1.0, "wrapMode": "ClampForever",
@@ -180,6 +221,7 @@ def main():
     for kind, animator in ANIMATORS.items():
         write_json(RESOURCES / "Traps" / "Animators" / f"{kind}.json", animator)
     write_json(RESOURCES / "Traps" / "Animators" / "PendulumSwing.json", PENDULUM_SWING)
+    write_json(RESOURCES / "Level" / "LevelAnimator.json", LEVEL_ANIMATOR)
 
 
 if __name__ == "__main__":

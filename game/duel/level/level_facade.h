@@ -10,6 +10,7 @@
 
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
+#include "engine/tween/tween.h"
 #include "game/duel/level/duel_level.h"
 #include "game/duel/level/level_config.h"
 #include "game/foundation/singletons/scene_singleton.h"
@@ -138,6 +139,8 @@ class LevelFacade : public ::Utils::SceneSingleton<LevelFacade>, public IDuelLev
 
  private:
   // Selection.
+  // The current level, moved past completed levels; a new level draws a new tournament room.
+  LevelConfig* ChooseLevel();
   void AdvanceToNextLevel();
   void SelectOpponentCar();
   void PreloadOtherOpponents();
@@ -148,6 +151,10 @@ class LevelFacade : public ::Utils::SceneSingleton<LevelFacade>, public IDuelLev
   void OnPlayerChangedCar(::Game::Car::CarObject& model);
   void TryEnableRope();
   void DressOpponent(::Game::Car::CarObject& model, bool isBoss, std::int32_t seed);
+  void RaiseCarChanged(::Game::Car::CarObject& model);
+  // The match's cars (the player's falls back to the profile's car).
+  ::Game::Car::CarFacade* PlayerCar() const;
+  ::Game::Car::CarFacade* OpponentCar() const;
 
   // The end of a fight.
   void OnEndingStarted(bool isPlayerWon);
@@ -163,10 +170,16 @@ class LevelFacade : public ::Utils::SceneSingleton<LevelFacade>, public IDuelLev
   bool isConfigReady_ = false;
   std::optional<std::int32_t> savedConfigIndex_;
   ::Engine::Connection endingStarted_;
+  // The facade's own CarChanged follows both cars.
   ::Engine::Connection playerCarChanged_;
   ::Engine::Connection opponentCarChanged_;
+  // One-shot waits for a model swapped in.
   ::Engine::Connection waitingForModel_;
+  ::Engine::Connection waitingForPlayerModel_;
+  ::Engine::Connection waitingForOpponentModel_;
   ::Engine::Connection loserTrapped_;
+  bool isPlayerWon_ = false;
+  ::Engine::Tween driveIn_;
 };
 
 }  // namespace Game::Level

@@ -6,7 +6,6 @@
 #include "engine/scene/scene_object.h"
 #include "engine/tween/tween.h"
 #include "game/duel/level/duel_level.h"
-#include "game/duel/traps/release_force.h"
 
 namespace Game::Trap {
 
@@ -39,7 +38,7 @@ void CannonTrap::Play() {
   // Without a decided match the ball only drops out of the barrel.
   if (const auto loser = LoserOfTheMatch()) {
     const glm::vec3 start = ballStartPosition ? ballStartPosition->Position() : body->Transform().Position();
-    AddReleaseForce(*body, (*loser - start) * forceMultiplier, ::Engine::ForceMode::Impulse);
+    body->AddForce((*loser - start) * forceMultiplier, ::Engine::ForceMode::Impulse);
   }
 }
 

@@ -4,7 +4,6 @@
 #include "engine/particles/particle_system.h"
 #include "engine/scene/ref_remap.h"
 #include "engine/scene/scene_object.h"
-#include "game/duel/traps/release_force.h"
 
 namespace Game::Trap {
 
@@ -26,7 +25,7 @@ void ContainerTrap::Play() {
     auto* body = cargo.body.Get();
     if (body == nullptr) continue;
     body->SetIsKinematic(false);
-    AddReleaseForce(*body, releaseForce, forceMode);
+    body->AddForce(releaseForce, forceMode);
   }
   if (auto* particles = dust.Get()) {
     particles->GameObject().SetActive(true);

@@ -1,0 +1,146 @@
+// A whole level of the duel, headless and unpaced, through the game as the executable runs it: the
+// gameplay scene's level plays every fight of the current level with a strong player, the screens'
+// calls made here between the fights (the plain reward, the next opponent's drive-in, the restore),
+// until the level has moved on. "x_real_time" is simulated seconds per wall-clock second.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "app/game_session.h"
+#include "engine/core/app_paths.h"
+#include "engine/core/console.h"
+#include "engine/core/worker_pool.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/world.h"
+#include "engine/time/frame_loop.h"
+#include "game/duel/car/car_facade.h"
+#include "game/duel/level/level_facade.h"
+#include "game/duel/level/level_state_machine.h"
+#include "game/duel/match/versus_manager.h"
+#include "game/duel/player/player_facade.h"
+#include "game/duel/hud/half_circle_start_indicator.h"
+#include "game/duel/hud/start_mini_game_window.h"
+
+namespace {
+
+constexpr const char* kGameplay = "Gameplay";
+constexpr int kPlayerEngine = 10;
+// Simulated seconds a level may take before the bench gives up on it.
+constexpr double kMaxLevelSeconds = 900.0;
+
+std::unique_ptr<RopeDuel::GameSession>& Session() {
+  static std::unique_ptr<RopeDuel::GameSession> session;
+  return session;
+}
+
+RopeDuel::GameSession& GameInGameplay() {
+  auto& session = Session();
+  if (session) return *session;
+  char folder[] = "/tmp/rope-duel-level-bench-XXXXXX";
+  if (::mkdtemp(folder) == nullptr) throw std::runtime_error("mkdtemp failed");
+  Engine::AppPaths::SetDataDirectory(std::filesystem::path(folder));
+  ::setenv("ROPE_DUEL_PRIVACY_POPUP_ACCEPT_AFTER_SECONDS", "0", 1);
+  Engine::Console::SetEcho(false);
+  session = std::make_unique<RopeDuel::GameSession>(nullptr);
+  session->Start();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (;;) {
+    auto* scene = Engine::SceneManager::GetActiveScene();
+    if (scene != nullptr && scene->Name() == kGameplay && Game::Level::LevelFacade::Instance() != nullptr) break;
+    if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("the gameplay scene never loaded");
+    session->World().Loop().RunSimulatedFrame();
+  }
+  return *session;
+}
+
+class LevelRunner {
+ public:
+  explicit LevelRunner(Engine::FrameLoop& loop) : loop_(loop) {}
+
+  double SimulatedSeconds() const { return frames_ * loop_.SimulatedFrameDelta(); }
+
+  // Every fight of the current level, until the level facade plays another level.
+  void PlayLevel() {
+    auto* level = Game::Level::LevelFacade::Instance();
+    if (level == nullptr) throw std::runtime_error("no level in the gameplay scene");
+    const long limit = frames_ + static_cast<long>(kMaxLevelSeconds / loop_.SimulatedFrameDelta());
+    auto* started = level->currentConfig();
+    auto* match = level->VersusManager();
+    std::optional<Game::Car::RewardInfo> reward;
+    Engine::Connection completed = match->Completed.Connect([&](const Game::Car::RewardInfo& r) { reward = r; });
+    while (frames_ < limit) {
+      RunUntil([&] { return level->IsConfigReady(); }, limit);
+      level->Player()->Upgrades().engine = kPlayerEngine;
+      match->playerCarFacade->upgrades.engine = kPlayerEngine;
+      reward.reset();
+      match->Play();
+      // The start mini-game waits for the player's tap on its swinging needle.
+      if (match->CurrentState() == Game::Car::VersusManager::State::StartMiniGame) {
+        auto* window = Game::UI::StartMiniGameWindow::Instance();
+        if (auto* needle = window != nullptr ? window->StartIndicator() : nullptr) needle->Stop();
+      }
+      RunUntil([&] { return reward.has_value(); }, limit);
+      if (!reward) break;
+      level->Player()->AddCash(reward->totalReward);
+      if (reward->isWon && (level->IsLastOpponentOfMapNow() || !reward->newUnlockedCar.empty())) {
+        if (!reward->newUnlockedCar.empty()) {
+          level->Player()->AddCar(reward->newUnlockedCar);
+          level->ChangePlayerCar(reward->newUnlockedCar);
+        }
+        level->Restore();
+      } else if (reward->isWon && !level->IsSpecialLevelNow()) {
+        level->stateMachine()->ChangeOpponent();
+        level->ChangeToNextOpponent();
+        Run(static_cast<long>(level->changeCarDuration / loop_.SimulatedFrameDelta()) + 5);
+        level->Restore();
+      } else {
+        level->Restore();
+        level->stateMachine()->Continue();
+      }
+      RunUntil([&] { return level->IsConfigReady(); }, limit);
+      if (level->currentConfig() != started) return;
+    }
+    throw std::runtime_error("the level did not end in time");
+  }
+
+ private:
+  void Run(long frames) {
+    for (long i = 0; i < frames; ++i) Frame();
+  }
+  void RunUntil(const std::function<bool()>& condition, long limit) {
+    while (!condition() && frames_ < limit) Frame();
+  }
+  void Frame() {
+    loop_.RunSimulatedFrame();
+    ++frames_;
+  }
+
+  Engine::FrameLoop& loop_;
+  long frames_ = 0;
+};
+
+void WholeLevelUnpaced(benchmark::State& state) {
+  LevelRunner runner(GameInGameplay().World().Loop());
+  for (auto _ : state) runner.PlayLevel();
+  state.counters["x_real_time"] = benchmark::Counter(runner.SimulatedSeconds(), benchmark::Counter::kIsRate);
+  state.counters["simulated_s_per_level"] = runner.SimulatedSeconds() / static_cast<double>(state.iterations());
+}
+BENCHMARK(WholeLevelUnpaced)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  Session().reset();
+  Engine::WorkerPool::Shared().Shutdown();
+  benchmark::Shutdown();
+  return 0;
+}

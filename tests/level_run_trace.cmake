@@ -1,0 +1,23 @@
+# The same seed and input give the same run: the scripted level run is played in two processes
+# (two runs of the game) and what each wrote of its fights, analytics and saved values must match.
+file(REMOVE_RECURSE "${RUN_DIR}")
+file(MAKE_DIRECTORY "${RUN_DIR}")
+foreach(run first second)
+  set(ENV{ROPE_DUEL_LEVEL_TRACE} "${RUN_DIR}/${run}.trace")
+  execute_process(COMMAND "${GAME_TESTS}" --gtest_filter=LevelRunTest.AStrongPlayerWinsEveryFightOfTheFirstLevelIntoTheNext
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the ${run} run failed (${result}):\n${output}\n${errors}")
+  endif()
+  if(NOT EXISTS "${RUN_DIR}/${run}.trace")
+    message(FATAL_ERROR "the ${run} run wrote no trace:\n${output}")
+  endif()
+endforeach()
+file(READ "${RUN_DIR}/first.trace" first)
+file(READ "${RUN_DIR}/second.trace" second)
+if(first STREQUAL "")
+  message(FATAL_ERROR "the trace is empty")
+endif()
+if(NOT first STREQUAL second)
+  message(FATAL_ERROR "two runs with the same seed and input differ:\n--- first\n${first}\n--- second\n${second}")
+endif()
