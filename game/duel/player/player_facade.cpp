@@ -5,6 +5,7 @@
 #include "engine/core/console.h"
 #include "framework/core/core.h"
 #include "framework/localization/i_localization_service.h"
+#include "game/duel/car/car_facade.h"
 #include "game/duel/car/car_load_setting.h"
 #include "game/duel/car/car_object.h"
 #include "game/duel/car/car_skin.h"
@@ -41,7 +42,12 @@ void KeepDamagedProfile(std::string_view key, std::string_view text) {
 
 }  // namespace
 
-Car::CarUpgrades& PlayerFacade::Upgrades() const { return upgrades_; }
+Car::CarUpgrades& PlayerFacade::Upgrades() const {
+  // While the game runs the levels live on the player's car; the profile holds them only until the
+  // car is there.
+  if (auto* car = carFacade.Get()) return car->upgrades;
+  return upgrades_;
+}
 
 std::string PlayerFacade::DefaultNickName() const {
   auto localization = ::Velmora::Core::Localization();
@@ -245,6 +251,10 @@ void PlayerFacade::AddDefaultSkin() {
 
 void PlayerFacade::Awake() {
   SetEnabled(false);
+  if (!carFacade) carFacade = GetComponent<Car::CarFacade>();
+  if (auto* car = carFacade.Get()) {
+    boostEmpty_ = car->BoostEmpty.Connect(::Engine::Bind(this, &PlayerFacade::OnBoostEmpty));
+  }
   LoadSave();
   AddDefaultSkin();
   carsAndSkinsShowed_ =
