@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/duel/player/boost_refils.h"
+#include "game/foundation/sounds/sounds_controller.h"
 
 namespace Game::UI {
 
@@ -20,6 +21,13 @@ void BoostRefilUI::OnShow() {
   if (auto* image = boostImg.Get()) {
     image->color = Player::BoostRefils::Instance().Amount() <= 0 ? emptyColor : ::Engine::Color::White();
   }
+  Refresh();
+}
+
+void BoostRefilUI::UseRefil() {
+  if (!Player::BoostRefils::Instance().Use()) return;
+  if (auto* effect = usedEffect.Get()) effect->Play();
+  if (auto* sounds = SoundsController::Instance()) sounds->Play(UseSound);
   Refresh();
 }
 
