@@ -26,14 +26,19 @@ class CarDisplayTest : public CarTest {
 
   // Starts the framework (with the given languages when not empty) and builds the car and canvas.
   void StartDisplay(const std::string& localization = "") {
-    if (!localization.empty()) WriteConfig("", localization);
-    StartScene();
-    Ground();
+    StartFramework(localization);
     car = &AddCar("Player Car");
     car->UseCarStatistics = false;
     ASSERT_NE(ChangeCar(*car, Entry("Plain", "Digger", 0, 0)), nullptr);
     player = &car->GameObject().AddComponent<Game::Player::PlayerFacade>();
     level->player = player;
+  }
+
+  // The framework, the scene's fixed parts, a road and the overlay canvas.
+  void StartFramework(const std::string& localization = "") {
+    if (!localization.empty()) WriteConfig("", localization);
+    StartScene();
+    Ground();
     auto& root = Engine::SceneObject::Create("Canvas");
     root.AddComponent<Engine::Canvas>().renderMode = Engine::RenderMode::ScreenSpaceOverlay;
     root.AddComponent<Engine::GraphicRaycaster>();
