@@ -2,6 +2,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "game/duel/car/car_facade.h"
+#include "game/duel/match/versus_manager.h"
 
 namespace Game::Player {
 
@@ -12,6 +13,11 @@ void BoostAi::StopUsingBoost() { SetEnabled(false); }
 void BoostAi::Awake() {
   SetEnabled(false);
   car_ = GetComponent<Car::CarFacade>();
+  versus_ = GameObject().GetComponentInParent<Car::VersusManager>();
+  if (auto* versus = versus_.Get()) {
+    played_ = versus->Played.Connect(::Engine::Bind(this, &BoostAi::StartUsingBoost));
+    restored_ = versus->Restored.Connect(::Engine::Bind(this, &BoostAi::StopUsingBoost));
+  }
 }
 
 void BoostAi::Update() {

@@ -4,6 +4,7 @@
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "game/duel/level/duel_level.h"
+#include "game/duel/match/versus_manager.h"
 #include "game/duel/opponent/name_generator.h"
 #include "game/foundation/transitions/transitions_manager.h"
 
@@ -58,7 +59,21 @@ void EmojiAi::Awake() {
   FollowMatch();
 }
 
-void EmojiAi::Start() { SetNickname(); }
+void EmojiAi::FollowMatch() {
+  versus_ = GameObject().GetComponentInParent<Car::VersusManager>();
+  auto* versus = versus_.Get();
+  if (versus == nullptr) return;
+  played_ = versus->Played.Connect(::Engine::Bind(this, &EmojiAi::OnMatchPlayed));
+  endingStarted_ = versus->EndingStarted.Connect(::Engine::Bind(this, &EmojiAi::OnEndingStarted));
+  completed_ = versus->Completed.Connect([this](const Car::RewardInfo&) { OnMatchCompleted(); });
+  restored_ = versus->Restored.Connect(::Engine::Bind(this, &EmojiAi::OnMatchRestored));
+}
+
+void EmojiAi::Start() {
+  SetNickname();
+  // The emojis of the fight wait for the match to start.
+  if (versus_) SetEnabled(false);
+}
 
 void EmojiAi::SetNickname() {
   if (shouldChangeNickname() || lastNickname().empty()) {
@@ -130,10 +145,4 @@ void EmojiAi::OnMatchRestored() {
   SetNickname();
 }
 
-}  // namespace Game::Player
-
-namespace Game::Player {
-// Until the match is part of the build the persona follows no match: it names the opponent on its
-// first frame and plays the emojis it is asked for.
-void EmojiAi::FollowMatch() {}
 }  // namespace Game::Player
