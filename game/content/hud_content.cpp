@@ -27,6 +27,7 @@
 #include "game/duel/hud/emoji.h"
 #include "game/duel/hud/emoji_window.h"
 #include "game/duel/hud/floating_bonus_cash.h"
+#include "game/duel/hud/gameplay_window.h"
 #include "game/duel/hud/give_instant_boosts_window.h"
 #include "game/duel/hud/half_circle_start_indicator.h"
 #include "game/duel/hud/info_message.h"
@@ -318,6 +319,27 @@ void AddSpeedometer(SceneObject& root, const Sprites& sprites) {
   object.SetActive(true);
 }
 
+// --- The match overlay ---
+
+void AddGameplayWindow(SceneObject& root, const Sprites& sprites) {
+  auto& object = WindowObject(root, "GameplayWindow");
+  auto& window = object.AddComponent<Game::UI::GameplayWindow>();
+  auto& skip = Child(object, "SkipButton");
+  Place(skip, {1.0f, 1.0f}, {-150.0f, -260.0f}, {240.0f, 100.0f});
+  auto& button = AddButton(skip, sprites, kShade);
+  Engine::Ref<Game::UI::GameplayWindow> overlay(&window);
+  button.onClick += [overlay] {
+    if (auto* alive = overlay.Get()) alive->Skip();
+  };
+  auto& label = Child(skip, "Label");
+  Engine::EnsureRectTransform(label).Stretch();
+  AddLocalizedText(label, "skip_button", 44.0f, kInk);
+  label.SetActive(true);
+  skip.SetActive(true);
+  window.autoInitialize = true;
+  object.SetActive(true);
+}
+
 // --- The start mini-game ---
 
 void AddStartMiniGame(SceneObject& root, const Sprites& sprites) {
@@ -501,6 +523,7 @@ void AddEmojiWindow(SceneObject& root, const Sprites& sprites) {
 
 void AddHud(Engine::SceneObject& canvasRoot) {
   Sprites sprites{Engine::SpriteAtlas::Load(kSpriteSheet)};
+  AddGameplayWindow(canvasRoot, sprites);
   AddDynamicObjects(canvasRoot);
   AddBoosterWindow(canvasRoot, sprites);
   AddSpeedometer(canvasRoot, sprites);

@@ -35,6 +35,7 @@ Game::Car::VersusManager& AddMatch(Engine::SceneObject& levelRoot, int carLoader
   player.upgradesEconomyConfig = std::make_shared<const Game::Car::UpgradesEconomyConfig>(
       Engine::ConfigAssets::Load<Game::Car::UpgradesEconomyConfig>(Game::Car::UpgradesEconomyConfig::kResourcePath));
   auto& opponentCar = AddCarSlot(match, "OpponentCar", carLoaderSlots);
+  AddOpponentDriver(opponentCar.GameObject());
   AddCarSinglePiece(match);
   auto& confetti = Parts::Particles(match, "Confetti", Parts::Effect::Sparkles);
 

@@ -7,6 +7,7 @@
 #include "engine/time/time.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
+#include "game/duel/camera/gameplay_camera.h"
 #include "game/duel/car/car_facade.h"
 #include "game/duel/level/duel_level.h"
 #include "game/duel/player/player_facade.h"
@@ -69,7 +70,16 @@ void BoosterWindow::UpdateHeader(const Car::CarFacade& car) {
   }
 }
 
-void BoosterWindow::TellCamera(bool boostOn) { boostWasOn_ = boostOn; }
+void BoosterWindow::TellCamera(bool boostOn) {
+  boostWasOn_ = boostOn;
+  auto* camera = ::Game::GameCore::Utils::GameplayCamera::Instance();
+  if (camera == nullptr) return;
+  if (boostOn) {
+    camera->OnBoostOn();
+  } else {
+    camera->OnBoostOff();
+  }
+}
 
 void BoosterWindow::PlayQuake(bool on) {
   auto* content = boosterContent.Get();

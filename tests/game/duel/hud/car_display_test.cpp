@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/duel/camera/gameplay_camera.h"
 #include "game/duel/car/gear_change_info.h"
 #include "game/duel/hud/booster_window.h"
 #include "game/duel/hud/speedometer.h"
@@ -236,6 +237,21 @@ TEST_F(BoosterWindowTest, TheHeaderLightsUpWhileThePlayerBoostsAndDimsAfterwards
     const glm::vec3 scale = window->offScale + (window->onScale - window->offScale) * c.t;
     EXPECT_NEAR(window->headerImg->Transform().LocalScale().x, scale.x, 1e-4f) << c.t;
   }
+}
+
+TEST_F(BoosterWindowTest, EveryFrameTheGameplayCameraIsToldWhetherThePlayerBoosts) {
+  auto& camera = SceneObject::Create("GameplayCamera").AddComponent<Game::GameCore::Utils::GameplayCamera>();
+  car->boost = car->BoostCapacity();
+  for (const bool boosting : {true, true, false, true, false}) {
+    car->isBoost = boosting;
+    Steps(1);
+    EXPECT_EQ(camera.isBoostOn, boosting);
+  }
+  window->Hide();
+  Steps(15);
+  car->isBoost = true;
+  Steps(1);
+  EXPECT_FALSE(camera.isBoostOn) << "a hidden bar tells the camera nothing";
 }
 
 TEST_F(BoosterWindowTest, AWinnersBarClosesOnceItsTankIsAlmostEmpty) {

@@ -23,6 +23,7 @@
 #include "game/duel/hud/booster_window.h"
 #include "game/duel/hud/dynamic_objects_window.h"
 #include "game/duel/hud/emoji_window.h"
+#include "game/duel/hud/gameplay_window.h"
 #include "game/duel/hud/give_instant_boosts_window.h"
 #include "game/duel/hud/half_circle_start_indicator.h"
 #include "game/duel/hud/info_message.h"
@@ -163,6 +164,21 @@ TEST_F(HudContentTest, TheBoostBarWaitsForPlayWithItsRefillButtonAndTheDialShows
   EXPECT_NE(dials[0]->redSection->sprite, nullptr);
   EXPECT_EQ(dials[0]->redSection->type, Engine::Image::Type::Filled);
   EXPECT_EQ(dials[0]->greenSection->type, Engine::Image::Type::Filled);
+}
+
+TEST_F(HudContentTest, TheOverlaysSkipButtonHidesIt) {
+  Build();
+  const auto overlays = canvasRoot->GetComponentsInChildren<Game::UI::GameplayWindow>(true);
+  ASSERT_EQ(overlays.size(), 1u);
+  auto* overlay = overlays[0];
+  EXPECT_TRUE(overlay->IsHidden());
+  overlay->Show();
+  world_.StepFrames(15, 0.02);
+  const auto buttons = overlay->GameObject().GetComponentsInChildren<Engine::Button>(true);
+  ASSERT_EQ(buttons.size(), 1u);
+  buttons[0]->Press();
+  world_.StepFrames(15, 0.02);
+  EXPECT_TRUE(overlay->IsHidden());
 }
 
 TEST(HudTextsTest, EveryTextTheDisplayShowsIsTranslatedInEveryShippedLanguage) {

@@ -92,6 +92,28 @@ TEST_F(MatchWindowsTest, SkippingALostOrUnfinishedFightRestoresTheLevelForARetry
   EXPECT_NE(versus->CurrentState(), Game::Car::VersusManager::State::Complete) << "not completed";
 }
 
+TEST_F(MatchWindowsTest, SkippingAWonFightCompletesTheLevel) {
+  auto& overlay = MakeWindow<Game::UI::GameplayWindow>("Gameplay");
+  Open(overlay);
+  overlay.Show();
+  versus->Restore();
+  versus->StartGameplay();
+  Steps(2);
+  opponent->ReachedLine(*opponent);
+  ASSERT_TRUE(versus->IsPlayerWon());
+  bool completed = false;
+  Engine::Connection done = versus->Completed.Connect([&](const Game::Car::RewardInfo& reward) {
+    completed = true;
+    EXPECT_TRUE(reward.isWon);
+  });
+  overlay.Skip();
+  EXPECT_TRUE(completed);
+  EXPECT_EQ(versus->CurrentState(), Game::Car::VersusManager::State::Complete);
+  EXPECT_EQ(level->restores, 0) << "a won fight is not replayed";
+  Steps(15);
+  EXPECT_TRUE(overlay.IsHidden());
+}
+
 // --- The emoji picker ---
 
 TEST_F(MatchWindowsTest, ThePickerShowsWithTheMatchAndHidesWhenItCompletesOrIsRestored) {
