@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -296,11 +297,22 @@ TEST_F(MatchLabelsTest, TwoObstaclesGiveTwoCashLabelsThatRiseThreeUnitsAndFadeOu
   Steps(15);
   shown = ShownCash();
   ASSERT_EQ(shown.size(), 2u);
-  std::vector<float> alphas;
-  for (auto* label : shown) alphas.push_back(label->canvasGroup->alpha);
-  std::sort(alphas.begin(), alphas.end());
-  EXPECT_NEAR(alphas[0], 0.5f, 0.03f);
-  EXPECT_NEAR(alphas[1], 0.7f, 0.03f);
+  // The older label is the fainter one.
+  if (shown[0]->canvasGroup->alpha > shown[1]->canvasGroup->alpha) std::swap(shown[0], shown[1]);
+  struct Expected {
+    glm::vec3 obstacle;
+    float progress;
+  };
+  const Expected expected[] = {{first, 0.5f}, {second, 0.3f}};
+  for (int i = 0; i < 2; ++i) {
+    const auto& e = expected[i];
+    // Pinned on the frame before this one's progress was read back: within one frame of it.
+    EXPECT_NEAR(shown[i]->canvasGroup->alpha, 1.0f - e.progress, 0.03f) << i;
+    const float rise = 3.0f * (1.0f - shown[i]->canvasGroup->alpha);
+    const glm::vec2 at = Viewport(e.obstacle + glm::vec3(0.0f, rise, 0.0f));
+    EXPECT_NEAR(shown[i]->Rect()->AnchorMin().x, at.x, 1e-3f) << i;
+    EXPECT_NEAR(shown[i]->Rect()->AnchorMin().y, at.y, 1e-3f) << i;
+  }
   Steps(27);
   EXPECT_EQ(ShownCash().size(), 1u) << "the first went back to the pool";
   Steps(12);

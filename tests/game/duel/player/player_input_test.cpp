@@ -3,6 +3,11 @@
 #include <functional>
 
 #include "engine/input/input.h"
+#include "engine/scene/base_input.h"
+#include "engine/scene/event_system.h"
+#include "engine/scene/standalone_input_module.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "game/duel/match/reward_info.h"
 #include "game/duel/match/versus_manager.h"
 #include "game/duel/player/player_facade.h"
@@ -98,6 +103,34 @@ TEST_F(PlayerInputTest, ANearlyEmptyTankAndALostFightLeaveTheBoostAsItIs) {
   Press();
   EXPECT_TRUE(car->isBoost) << "a winner boosts along the bonus road";
   Release();
+}
+
+TEST_F(PlayerInputTest, APressOnTheInterfaceDoesNotBoost) {
+  auto& events = Engine::SceneObject::Create("EventSystem");
+  events.AddComponent<Engine::EventSystem>();
+  events.AddComponent<Engine::BaseInput>();
+  events.AddComponent<Engine::StandaloneInputModule>();
+  auto& button = Child(*canvas, "Button");
+  auto& rect = *button.GetComponent<Engine::RectTransform>();
+  rect.SetAnchorsAndPivot({0.0f, 0.0f}, {0.0f, 0.0f});
+  rect.SetSizeDelta({400.0f, 400.0f});
+  button.AddComponent<Engine::Image>();
+  button.SetActive(true);
+  player->Play();
+  car->boost = 50.0f;
+  struct Case {
+    glm::vec2 at;
+    bool boosts;
+  };
+  const Case cases[] = {{{100.0f, 100.0f}, false}, {{700.0f, 1500.0f}, true}, {{300.0f, 50.0f}, false}};
+  for (const auto& c : cases) {
+    car->isBoost = false;
+    Frame([&] { Input::MoveMouse(c.at); });
+    Frame([] { Input::PressMouse(0); });
+    Frame();
+    EXPECT_EQ(car->isBoost, c.boosts) << c.at.x << ", " << c.at.y;
+    Release();
+  }
 }
 
 // --- The double tap after a loss ---
