@@ -9,11 +9,13 @@
 #include "game/content/driver_content.h"
 #include "game/content/duel_car_content.h"
 #include "game/content/prefab_parts.h"
+#include "game/content/rope_content.h"
 #include "game/duel/car/car_facade.h"
 #include "game/duel/car/upgrades_economy_config.h"
 #include "game/duel/match/versus_manager.h"
 #include "game/duel/match/versus_maneger_config.h"
 #include "game/duel/player/player_facade.h"
+#include "game/duel/rope/bone_rope.h"
 
 namespace Game::Content {
 
@@ -37,6 +39,7 @@ Game::Car::VersusManager& AddMatch(Engine::SceneObject& levelRoot, int carLoader
   auto& opponentCar = AddCarSlot(match, "OpponentCar", carLoaderSlots);
   AddOpponentDriver(opponentCar.GameObject());
   AddCarSinglePiece(match);
+  auto& rope = AddRope(match);
   auto& confetti = Parts::Particles(match, "Confetti", Parts::Effect::Sparkles);
 
   // Last, so that it finds its cars, the profile and the wreck when it is created.
@@ -47,6 +50,7 @@ Game::Car::VersusManager& AddMatch(Engine::SceneObject& levelRoot, int carLoader
       Engine::ConfigAssets::Load<Game::Car::MatchDifficulty>(Game::Car::MatchDifficulty::kResourcePath).difficulty;
   versus.playerCarFacade = &playerCar;
   versus.opponentCarFacade = &opponentCar;
+  versus.rope = &rope;
   versus.confetti = &confetti;
   versus.groundLayer = kGroundLayer;
   versus.wheelLayer = kWheelLayer;

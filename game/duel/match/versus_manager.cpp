@@ -34,6 +34,7 @@
 #include "game/duel/match/versus_maneger_config.h"
 #include "game/duel/player/player_facade.h"
 #include "game/duel/player/pointer_input.h"
+#include "game/duel/rope/bone_rope.h"
 #include "game/duel/seams/ads_banner.h"
 #include "game/foundation/haptics/vibrations.h"
 #include "game/foundation/remote/remote_config.h"
@@ -265,6 +266,8 @@ void VersusManager::StartGameplay() {
 void VersusManager::StartGameplay(float score) {
   indicatorStopped_.Disconnect();
   StopDrift();
+  // The mini-game's wheel spin ends with it; only the favoured car spins on.
+  ClearStartSpin();
   startIndicatorBonus_ = 1.0f - std::abs(score);
   for (const auto& car : cars_) {
     if (!car) continue;
@@ -357,6 +360,15 @@ void VersusManager::DriftModel(CarObject& model) {
   if (*drift) driftTransitions_.push_back(*drift);
 }
 
+void VersusManager::ClearStartSpin() {
+  for (const auto& car : cars_) {
+    auto* model = car ? car->car.Get() : nullptr;
+    if (!model) continue;
+    model->isBurningGum = false;
+    model->OmmitIsGroundedWhenIsBurningGum = false;
+  }
+}
+
 void VersusManager::StopDrift() {
   for (auto& drift : driftTransitions_) StopTransition(drift);
   driftTransitions_.clear();
@@ -436,6 +448,7 @@ void VersusManager::FixedUpdate() {
   const float stepLength = ::Engine::Time::FixedDeltaTime();
 
   distanceBetweenHooks_ = glm::distance(HookPosition(*playerCar), HookPosition(*opponentCar));
+  if (auto* line = rope.Get()) line->curvePercent = Config().maxLineDistance - distanceBetweenHooks_;
 
   switch (currentState_) {
     case State::Playing:
@@ -689,6 +702,7 @@ void VersusManager::ApplyRopeForces(float stepLength) {
 
 void VersusManager::PullCarsTogether(float) {
   const auto& tuning = Config();
+  if (const auto* line = rope.Get(); line && line->IsHidden()) return;
   if (distanceBetweenHooks_ <= tuning.maxLineDistance) return;
   auto& playerObject = player ? player->Transform() : PlayerCar()->Transform();
   auto& opponentObject = OpponentCar()->Transform();
@@ -702,9 +716,16 @@ void VersusManager::DragPiece(float stepLength) {
   auto* piece = piece_.Get();
   auto* winner = winner_.Get();
   if (!piece || !winner) return;
+  auto* line = rope.Get();
+  if (line && line->IsHidden()) return;
   const auto& tuning = Config();
   auto& pieceTransform = piece->Transform();
   const float distance = glm::distance(HookPosition(*winner), pieceTransform.Position());
+  // Too far to drag: the rope lets go until the level shows it again.
+  if (line && distance > kPieceHiddenStretch * tuning.maxLineDistance) {
+    line->Hide();
+    return;
+  }
   if (distance <= tuning.maxLineDistance) return;
   const glm::vec3 winnerPosition = winner->Transform().Position();
   pieceTransform.SetPosition(::Engine::Vectors::MoveTowards(
@@ -751,6 +772,9 @@ void VersusManager::OnReachedLine(CarFacade& car) {
     return;
   }
   if (currentState_ != State::BeforePlay && currentState_ != State::Playing) return;
+  // A car placed across the line while the match is switched off (before the level enables it,
+  // while the garage is shown) decides no fight.
+  if (!IsActiveAndEnabled()) return;
   // The dragged car loses.
   isPlayerWon_ = &car != PlayerCar();
   if (isPlayerWon_) {
@@ -860,6 +884,7 @@ RewardInfo VersusManager::ComputeReward() const {
 void VersusManager::CompleteLevel() {
   if (currentState_ == State::Complete) return;
   ::Game::AdsBanner::HideBanner();
+  if (auto* line = rope.Get()) line->Hide();
   for (const auto& car : cars_) {
     if (car) car->Stop();
   }
@@ -960,6 +985,11 @@ void VersusManager::Restore() {
   StopTimedSteps();
   StopObstacleCounting();
   StopTireBurn();
+  // The timed steps that would have ended the wheel spin and the drift are gone: both end here.
+  ClearStartSpin();
+  for (const auto& car : cars_) {
+    if (auto* model = car ? car->car.Get() : nullptr) model->Transform().SetLocalRotation(::Engine::Quaternion::Identity());
+  }
 
   if (auto* wreck = piece_.Get()) wreck->Restore();
   for (const auto& car : cars_) {
@@ -977,8 +1007,15 @@ void VersusManager::RestoreCarsDefaultPositions() {
 }
 
 void VersusManager::SwitchRopeToPiece(CarPieces& pieces, glm::vec3 bodyScale, CarObject& car) {
+  auto* wreck = piece_.Get();
+  if (!wreck) {
+    ::Engine::Console::Warning("The match has no wreck piece; the rope stays on the broken car.", this);
+    return;
+  }
+  // The broken car's end of the rope.
+  if (auto* line = rope.Get()) (isPlayerWon_ ? line->lineEnd : line->lineStart) = wreck->hook;
   isPieceActive_ = true;
-  if (auto* wreck = piece_.Get()) wreck->Set(pieces, bodyScale, car);
+  wreck->Set(pieces, bodyScale, car);
 }
 
 void VersusManager::StartBonusLevel() { currentState_ = State::Bonus; }

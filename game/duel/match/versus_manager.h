@@ -198,6 +198,8 @@ class VersusManager : public ::Engine::Behaviour, public IMatchView {
   void PlayMiniGame();
   void DriftModel(CarObject& model);
   void StopDrift();
+  // Every model's wheel spin of the start off.
+  void ClearStartSpin();
   void StartObstacleCounting();
   void StopObstacleCounting();
   void OnObstacleHit(const ::Engine::Collision& collision);

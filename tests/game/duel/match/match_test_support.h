@@ -15,6 +15,8 @@
 #include "game/duel/car/car_object.h"
 #include "game/duel/match/versus_manager.h"
 #include "game/duel/player/player_facade.h"
+#include "game/duel/rope/bone_rope.h"
+#include "engine/input/input.h"
 #include "tests/game/duel/car/car_test_support.h"
 
 namespace GameTesting {
@@ -30,7 +32,9 @@ class MatchTest : public CarTest {
     const auto runResources = root_ / "resources";
     Engine::AppPaths::SetResourcesDirectory(runResources);
     std::filesystem::copy(shipped / "Match", runResources / "Match", std::filesystem::copy_options::recursive);
+    Engine::Input::Reset();
   }
+  ~MatchTest() override { Engine::Input::Reset(); }
 
   // `prepare` runs on the level stand-in before the match is built (its answers, the finish line).
   void BuildMatch(const std::string& remote = "{}", const std::string& playerModel = "Digger",
@@ -48,9 +52,22 @@ class MatchTest : public CarTest {
     ASSERT_NE(player, nullptr);
     ASSERT_NE(ChangeCar(*playerCar, playerModel), nullptr);
     ASSERT_NE(ChangeCar(*opponentCar, opponentModel), nullptr);
+    // As the level does once both models are in: the rope between their hooks, shown.
+    if (auto* rope = versus->rope.Get()) {
+      rope->lineStart = playerCar->car->hook;
+      rope->lineEnd = opponentCar->car->hook;
+      rope->SetEnabled(true);
+      rope->Show();
+    }
     versus->Restore();
-    // Settle on the road.
     Steps(10);
+  }
+
+  // One frame with input fed before it.
+  void Frame(const std::function<void()>& feed) {
+    Engine::Input::BeginFrame();
+    feed();
+    Steps(1);
   }
 
   static Engine::BoxCollider& Trigger(const std::string& name, glm::vec3 position, glm::vec3 size) {
