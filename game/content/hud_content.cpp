@@ -278,7 +278,12 @@ Engine::Image& AddSection(SceneObject& dial, const Sprites& sprites, const std::
   Engine::EnsureRectTransform(section).Stretch();
   auto& image = AddImage(section, sprites, "Ring", color);
   image.type = Engine::Image::Type::Filled;
+  // The needle sweeps 270 degrees from lower left (0 RPM) over the top to lower right (full RPM);
+  // a section's fill runs from the full-RPM end back towards 0, so it starts at the bottom and
+  // turns counter-clockwise, the first eighth being the gap under the dial.
   image.fillMethod = Engine::Image::FillMethod::Radial360;
+  image.fillOrigin = static_cast<int>(Engine::Image::Origin360::Bottom);
+  image.fillClockwise = false;
   section.SetActive(true);
   return image;
 }
