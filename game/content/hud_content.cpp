@@ -7,6 +7,7 @@
 
 #include "engine/math/animation_curve.h"
 #include "engine/math/color.h"
+#include "engine/particles/particle_system.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/button.h"
@@ -15,12 +16,11 @@
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/sprite_atlas.h"
 #include "engine/ui/text.h"
 #include "framework/localization/localized_text_component.h"
 #include "framework/localization/ui_text_target.h"
-#include "engine/particles/particle_system.h"
-#include "engine/ui/slider.h"
 #include "game/duel/hud/boost_refil_ui.h"
 #include "game/duel/hud/booster_window.h"
 #include "game/duel/hud/dynamic_objects_window.h"
@@ -496,8 +496,8 @@ void AddEmojiWindow(SceneObject& root, const Sprites& sprites) {
   Place(list, {0.0f, 0.0f}, {0.0f, 0.0f}, {150.0f, 6.0f * 140.0f}, {0.0f, 0.0f});
   for (std::size_t i = 0; i < kPlayerEmojis.size(); ++i) {
     const std::string emoji = kPlayerEmojis[i];
-    auto& button = AddEmojiButton(list, sprites, "Emoji" + std::to_string(i),
-                                  {0.0f, static_cast<float>(i) * 140.0f}, kPlayerEmojis[i]);
+    auto& button = AddEmojiButton(list, sprites, "Emoji" + std::to_string(i), {0.0f, static_cast<float>(i) * 140.0f},
+                                  kPlayerEmojis[i]);
     button.onClick += [picker, emoji] {
       if (auto* alive = picker.Get()) alive->ShowEmoji(emoji);
     };

@@ -6,14 +6,14 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
-#include "engine/scene/transform.h"
 #include "engine/ui/text.h"
-#include "game/duel/hud/emoji.h"
-#include "game/duel/hud/nickname.h"
 #include "game/duel/car/car_facade.h"
 #include "game/duel/car/collision_detector.h"
+#include "game/duel/hud/emoji.h"
+#include "game/duel/hud/nickname.h"
 #include "game/duel/level/duel_level.h"
 #include "game/duel/match/versus_manager.h"
 #include "game/duel/match/versus_maneger_config.h"
@@ -108,7 +108,7 @@ void DynamicObjectsWindow::ShowFloatingCash(const ::Engine::Collision& collision
   // The obstacle's own node, not the contact point: the label rises from the thing that was hit.
   const glm::vec3 origin = collision.collider->Transform().Position();
   const std::int32_t cash = versus != nullptr && versus->config ? versus->config->cashForObstacle
-                                                                 : Car::VersusManegerConfig{}.cashForObstacle;
+                                                                : Car::VersusManegerConfig{}.cashForObstacle;
   if (auto* text = label.cashText.Get()) text->SetText(FloatingCashText(cash));
   ::Engine::Ref<FloatingBonusCash> ref(&label);
   auto rise = [ref, origin](float progress) {

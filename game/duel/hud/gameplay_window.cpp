@@ -8,7 +8,8 @@ namespace Game::UI {
 void GameplayWindow::Init() {
   auto* level = ::Game::Level::IDuelLevel::Instance();
   auto* versus = level != nullptr ? level->VersusManager() : nullptr;
-  if (versus != nullptr) completed_ = versus->Completed.Connect(::Engine::Bind(this, &GameplayWindow::OnMatchCompleted));
+  if (versus != nullptr)
+    completed_ = versus->Completed.Connect(::Engine::Bind(this, &GameplayWindow::OnMatchCompleted));
 }
 
 void GameplayWindow::OnMatchCompleted(const Car::RewardInfo&) { Hide(); }

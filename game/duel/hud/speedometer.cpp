@@ -79,8 +79,8 @@ void Speedometer::Init() {
   }
   if (auto* car = carFacade.Get()) {
     const auto& tuning = car->Config();
-    const auto fills = ShiftWindowFills(tuning.bestRpmToChangeGear, tuning.allowedChangeGearOffset,
-                                        tuning.maxEngineRPM, startSectionFillAmount);
+    const auto fills = ShiftWindowFills(tuning.bestRpmToChangeGear, tuning.allowedChangeGearOffset, tuning.maxEngineRPM,
+                                        startSectionFillAmount);
     if (auto* red = redSection.Get()) red->fillAmount = fills.red;
     if (auto* green = greenSection.Get()) green->fillAmount = fills.green;
     gearChanged_ = car->GearChanged.Connect(::Engine::Bind(this, &Speedometer::OnGearChanged));

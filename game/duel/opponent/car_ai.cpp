@@ -34,13 +34,11 @@ int CarAi::RandomRpmToChange() {
   const bool high = ::Engine::Random::Value() > kHighSide;
   const int best = car_ ? car_->Config().bestRpmToChangeGear : Car::CarConfig{}.bestRpmToChangeGear;
   switch (outcome) {
-    case Perfect:
-      return high ? best + perfectOffset : best - perfectOffset;
+    case Perfect: return high ? best + perfectOffset : best - perfectOffset;
     case Miss:
       // Deliberately the correct offset on the low side: a low miss is as early as a correct one.
       return high ? best + failOffset : best - correctOffset;
-    default:
-      return high ? best + correctOffset : best - correctOffset;
+    default: return high ? best + correctOffset : best - correctOffset;
   }
 }
 

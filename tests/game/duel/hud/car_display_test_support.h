@@ -20,9 +20,7 @@ namespace GameTesting {
 class CarDisplayTest : public CarTest {
  protected:
   CarDisplayTest() { Engine::Screen::SetSize(1080, 1920); }
-  ~CarDisplayTest() override {
-    Engine::Screen::SetSize(Engine::Screen::kDefaultWidth, Engine::Screen::kDefaultHeight);
-  }
+  ~CarDisplayTest() override { Engine::Screen::SetSize(Engine::Screen::kDefaultWidth, Engine::Screen::kDefaultHeight); }
 
   // Starts the framework (with the given languages when not empty) and builds the car and canvas.
   void StartDisplay(const std::string& localization = "") {

@@ -17,8 +17,8 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/text.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 #include "game/duel/hud/boost_refil_ui.h"
 #include "game/duel/hud/booster_window.h"
 #include "game/duel/hud/dynamic_objects_window.h"
@@ -79,7 +79,8 @@ TEST_F(HudContentTest, EveryWindowIsBuiltUnderTheCanvasRootAndSetUp) {
   ASSERT_NE(gift, nullptr);
   ASSERT_NE(message, nullptr);
   ASSERT_NE(picker, nullptr);
-  for (const Utils::UI::Window* window : std::initializer_list<const Utils::UI::Window*>{labels, miniGame, gift, message, picker}) {
+  for (const Utils::UI::Window* window :
+       std::initializer_list<const Utils::UI::Window*>{labels, miniGame, gift, message, picker}) {
     EXPECT_TRUE(window->Transform().IsChildOf(canvasRoot->Transform())) << window->GameObject().Name();
   }
   EXPECT_FALSE(miniGame->IsHidden()) << "shown at its set-up";

@@ -26,8 +26,7 @@ class MatchDisplayTest : public CarDisplayTest {
     Engine::AppPaths::SetResourcesDirectory(std::nullopt);
     const auto shipped = Engine::AppPaths::DataPath();
     Engine::AppPaths::SetResourcesDirectory(root_ / "resources");
-    std::filesystem::copy(shipped / "Player", root_ / "resources" / "Player",
-                          std::filesystem::copy_options::recursive);
+    std::filesystem::copy(shipped / "Player", root_ / "resources" / "Player", std::filesystem::copy_options::recursive);
   }
 
   void StartMatch() {

@@ -9,6 +9,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collision.h"
+#include "engine/render/camera.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -25,7 +26,6 @@
 #include "game/duel/match/reward_info.h"
 #include "game/duel/opponent/emoji_ai.h"
 #include "game/duel/player/boost_refils.h"
-#include "engine/render/camera.h"
 #include "tests/game/duel/hud/match_display_test_support.h"
 
 namespace {
@@ -249,7 +249,8 @@ class MatchLabelsTest : public MatchWindowsTest {
   }
   std::vector<Game::UI::FloatingBonusCash*> ShownCash() const {
     std::vector<Game::UI::FloatingBonusCash*> shown;
-    for (auto* label : window->floatingBonusPoolTransform->GameObject().GetComponentsInChildren<Game::UI::FloatingBonusCash>()) {
+    for (auto* label :
+         window->floatingBonusPoolTransform->GameObject().GetComponentsInChildren<Game::UI::FloatingBonusCash>()) {
       shown.push_back(label);
     }
     return shown;

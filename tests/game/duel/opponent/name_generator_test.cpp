@@ -140,7 +140,11 @@ TEST_F(NameGeneratorTest, AnOpponentsSkinSeedIsTenTimesTheRoomPlusItsIndexAndMov
     std::int32_t seed;
   };
   const Case cases[] = {
-      {0, 0, 0}, {0, 4, 4}, {3, 0, 30}, {3, 2, 32}, {12, 9, 129},
+      {0, 0, 0},
+      {0, 4, 4},
+      {3, 0, 30},
+      {3, 2, 32},
+      {12, 9, 129},
       // The game's 32-bit arithmetic wraps.
       {214748365, 0, static_cast<std::int32_t>(2147483650u)},
   };

@@ -178,7 +178,8 @@ TEST_F(OpponentDrivingTest, WithoutAnyWeightTheCarStillShiftsInsideTheWindowAndS
   }
   int errors = 0;
   for (const auto& entry : logs_.Entries()) {
-    errors += entry.kind == Engine::LogKind::Error && entry.message.find("every shift weight is 0") != std::string::npos;
+    errors +=
+        entry.kind == Engine::LogKind::Error && entry.message.find("every shift weight is 0") != std::string::npos;
   }
   EXPECT_EQ(errors, 1);
 }
@@ -206,7 +207,7 @@ TEST_F(BoostAiTest, ItBoostsFromAboveFiveSixthsOfTheTankDownToTwentyUnitsAndThen
   // In order, each row starting from the state the row before left.
   const Case cases[] = {
       {60.0f, false}, {99.5f, false}, {100.5f, true}, {60.0f, true},  {20.5f, true},
-      {20.0f, false}, {60.0f, false},  {99.0f, false}, {120.0f, true}, {5.0f, false},
+      {20.0f, false}, {60.0f, false}, {99.0f, false}, {120.0f, true}, {5.0f, false},
   };
   for (const auto& c : cases) {
     car->boost = c.boost;

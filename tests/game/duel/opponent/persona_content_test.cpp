@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/resources/resources.h"
-#include "engine/ui/sprite_atlas.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/sprite_atlas.h"
 #include "game/content/driver_content.h"
 #include "game/duel/opponent/boost_ai.h"
 #include "game/duel/opponent/car_ai.h"
