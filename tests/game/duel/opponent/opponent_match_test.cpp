@@ -50,6 +50,30 @@ TEST_F(OpponentMatchTest, TheBoostPolicyRunsFromTheMatchsStartToItsRestore) {
   EXPECT_FALSE(boost->Enabled());
 }
 
+TEST_F(OpponentMatchTest, ALosersBoostEndsWhenTheMatchFreezesItsDriveAtTheLine) {
+  versus->Played();
+  opponent->boost = opponent->BoostCapacity();
+  Steps(1);
+  ASSERT_TRUE(opponent->isBoost);
+  // The match freezes the loser's drive, then announces the ending.
+  opponent->SetEnabled(false);
+  versus->EndingStarted(true);
+  EXPECT_FALSE(opponent->isBoost);
+  ASSERT_NE(opponent->car.Get(), nullptr);
+  EXPECT_FALSE(opponent->car->isBoosting);
+  Steps(5);
+  EXPECT_FALSE(opponent->isBoost) << "a frozen car is left alone";
+
+  // A winning opponent keeps its boost.
+  versus->Restored();
+  opponent->SetEnabled(true);
+  versus->Played();
+  Steps(1);
+  ASSERT_TRUE(opponent->isBoost);
+  versus->EndingStarted(false);
+  EXPECT_TRUE(opponent->isBoost);
+}
+
 TEST_F(OpponentMatchTest, EmojisPlayDuringTheFightOnlyAndTheOpponentIsNamedOnItsFirstFrame) {
   EXPECT_EQ(persona->nickname, room->GetPlayerNameFromRoom(level->opponentIndex));
   EXPECT_FALSE(persona->Enabled()) << "waits for the match to start";
