@@ -7,6 +7,7 @@
 
 #include "engine/math/animation_curve.h"
 #include "engine/math/color.h"
+#include "engine/particles/particle_system.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/button.h"
@@ -15,18 +16,23 @@
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/sprite_atlas.h"
 #include "engine/ui/text.h"
 #include "framework/localization/localized_text_component.h"
 #include "framework/localization/ui_text_target.h"
+#include "game/duel/hud/boost_refil_ui.h"
+#include "game/duel/hud/booster_window.h"
 #include "game/duel/hud/dynamic_objects_window.h"
 #include "game/duel/hud/emoji.h"
 #include "game/duel/hud/emoji_window.h"
 #include "game/duel/hud/floating_bonus_cash.h"
+#include "game/duel/hud/gameplay_window.h"
 #include "game/duel/hud/give_instant_boosts_window.h"
 #include "game/duel/hud/half_circle_start_indicator.h"
 #include "game/duel/hud/info_message.h"
 #include "game/duel/hud/nickname.h"
+#include "game/duel/hud/speedometer.h"
 #include "game/duel/hud/start_mini_game_window.h"
 
 namespace Game::Content {
@@ -46,6 +52,8 @@ const Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
 const Color kAccent{0.99f, 0.76f, 0.16f, 1.0f};
 const Color kGo{0.18f, 0.70f, 0.33f, 1.0f};
 const Color kOpponent{1.0f, 0.55f, 0.45f, 1.0f};
+const Color kWarn{0.93f, 0.26f, 0.21f, 1.0f};
+const Color kTrack{0.2f, 0.22f, 0.28f, 0.9f};
 
 // What the player sends from the picker: happy first, then sad.
 constexpr std::array<const char*, 6> kPlayerEmojis{"\u263A", "\u2665", "\u2605", "\u270C", "\u2639", "\u2620"};
@@ -174,6 +182,165 @@ void AddDynamicObjects(SceneObject& root) {
   // A quick pop past full size, settling at it.
   window.emojiScaleAnimationCurve = Engine::AnimationCurve(std::vector<Engine::Keyframe>{
       {0.0f, 0.0f, 0.0f, 0.0f}, {0.15f, 1.2f, 0.0f, 0.0f}, {0.3f, 1.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}});
+  window.autoInitialize = true;
+  object.SetActive(true);
+}
+
+// --- The boost bar and its refill button ---
+
+// Where the bar sits: across the bottom of the screen, the refill button at its right end (the
+// instant-boost gift flies its icon there).
+constexpr Vector2 kBoostBarPosition{-60.0f, 140.0f};
+constexpr Vector2 kBoostBarSize{640.0f, 64.0f};
+constexpr Vector2 kRefillPosition{380.0f, 140.0f};
+
+void AddBoostRefil(SceneObject& windowObject, const Sprites& sprites) {
+  auto& listenerObject = Child(windowObject, "BoostRefil");
+  Engine::EnsureRectTransform(listenerObject).Stretch();
+  auto& refil = listenerObject.AddComponent<Game::UI::BoostRefilUI>();
+  auto& content = Child(listenerObject, "Content");
+  Place(content, {0.5f, 0.0f}, kRefillPosition, {130.0f, 130.0f});
+  auto& button = AddButton(content, sprites, kShade);
+  Engine::Ref<Game::UI::BoostRefilUI> ref(&refil);
+  button.onClick += [ref] {
+    if (auto* alive = ref.Get()) alive->UseRefil();
+  };
+  auto& icon = Child(content, "Icon");
+  Place(icon, {0.5f, 0.5f}, {0.0f, 8.0f}, {90.0f, 90.0f});
+  refil.boostImg = &AddImage(icon, sprites, "Bolt", kAccent);
+  icon.SetActive(true);
+  auto& amount = Child(content, "Amount");
+  Place(amount, {1.0f, 0.0f}, {-10.0f, 12.0f}, {70.0f, 50.0f}, {1.0f, 0.0f});
+  refil.amount = &AddText(amount, "0", 40.0f, kInk);
+  amount.SetActive(true);
+  auto& effect = Child(content, "UsedEffect");
+  refil.usedEffect = &effect.AddComponent<Engine::ParticleSystem>();
+  effect.SetActive(true);
+  content.SetActive(true);
+  refil.content = &content;
+  refil.emptyColor = Color{0.35f, 0.35f, 0.35f, 1.0f};
+  listenerObject.SetActive(true);
+}
+
+void AddBoosterWindow(SceneObject& root, const Sprites& sprites) {
+  auto& object = WindowObject(root, "BoosterWindow");
+  auto& window = object.AddComponent<Game::UI::BoosterWindow>();
+
+  // The part that shakes holds the track, the fill and the header.
+  auto& content = SceneObject::Create("BoosterContent");
+  content.SetActive(false);
+  content.Transform().SetParent(&object.Transform(), false);
+  Place(content, {0.5f, 0.0f}, kBoostBarPosition, kBoostBarSize);
+  auto& track = Child(content, "Track");
+  Engine::EnsureRectTransform(track).Stretch();
+  AddImage(track, sprites, "Bar", kTrack, true);
+  track.SetActive(true);
+  auto& fillArea = Child(content, "FillArea");
+  Engine::EnsureRectTransform(fillArea).Stretch();
+  auto& fill = Child(fillArea, "Fill");
+  auto& fillRect = Engine::EnsureRectTransform(fill);
+  fillRect.Stretch();
+  window.fillImage = &AddImage(fill, sprites, "Bar", kInk, true);
+  fill.SetActive(true);
+  fillArea.SetActive(true);
+  auto& slider = content.AddComponent<Engine::Slider>();
+  slider.SetInteractable(false);
+  slider.fillRect = &fillRect;
+  slider.direction = Engine::Slider::Direction::LeftToRight;
+  window.slider = &slider;
+  auto& header = Child(content, "Header");
+  Place(header, {0.0f, 0.5f}, {-10.0f, 0.0f}, {110.0f, 110.0f});
+  window.headerImg = &AddImage(header, sprites, "Bolt", kInk);
+  header.SetActive(true);
+  auto& particles = Child(content, "AboveLimitParticles");
+  window.aboveLimitParticles = &particles.AddComponent<Engine::ParticleSystem>();
+  particles.SetActive(true);
+  content.SetActive(true);
+  window.boosterContent = &content.Transform();
+
+  window.boosterFullColor = kAccent;
+  window.boosterEmptyColor = Color{0.45f, 0.32f, 0.05f, 1.0f};
+  window.aboveLimit = kWarn;
+  window.onColor = kInk;
+  window.offColor = Color{0.55f, 0.55f, 0.55f, 1.0f};
+  window.quakeStrength = 8.0f;
+  window.quakeRandomness = 90.0f;
+  window.quakeVibrato = 12;
+  AddBoostRefil(object, sprites);
+  window.autoInitialize = true;
+  object.SetActive(true);
+}
+
+// --- The RPM dial ---
+
+Engine::Image& AddSection(SceneObject& dial, const Sprites& sprites, const std::string& name, Color color) {
+  auto& section = Child(dial, name);
+  Engine::EnsureRectTransform(section).Stretch();
+  auto& image = AddImage(section, sprites, "Ring", color);
+  image.type = Engine::Image::Type::Filled;
+  // The needle sweeps 270 degrees from lower left (0 RPM) over the top to lower right (full RPM);
+  // a section's fill runs from the full-RPM end back towards 0, so it starts at the bottom and
+  // turns counter-clockwise, the first eighth being the gap under the dial.
+  image.fillMethod = Engine::Image::FillMethod::Radial360;
+  image.fillOrigin = static_cast<int>(Engine::Image::Origin360::Bottom);
+  image.fillClockwise = false;
+  section.SetActive(true);
+  return image;
+}
+
+void AddSpeedometer(SceneObject& root, const Sprites& sprites) {
+  auto& object = WindowObject(root, "Speedometer");
+  auto& window = object.AddComponent<Game::UI::Speedometer>();
+  auto& dial = Child(object, "Dial");
+  Place(dial, {1.0f, 0.0f}, {-180.0f, 400.0f}, {300.0f, 300.0f});
+  AddImage(dial, sprites, "Circle", kShade);
+  // The green section lies under the red one, so only the shift window shows green.
+  window.greenSection = &AddSection(dial, sprites, "GreenSection", kGo);
+  window.redSection = &AddSection(dial, sprites, "RedSection", kWarn);
+  window.startSectionFillAmount = 0.125f;
+  auto& needle = Child(dial, "Pointer");
+  Place(needle, {0.5f, 0.5f}, {0.0f, 0.0f}, {18.0f, 130.0f}, {0.5f, 0.0f});
+  AddImage(needle, sprites, "Needle", kInk);
+  needle.SetActive(true);
+  window.pointer = &needle.Transform();
+  window.minAngle = 135.0f;
+  window.maxAngle = -135.0f;
+  auto addLabel = [&](const std::string& name, Vector2 position, float size) -> Engine::Text& {
+    auto& label = Child(dial, name);
+    Place(label, {0.5f, 0.5f}, position, {260.0f, 60.0f});
+    auto& text = AddText(label, "", size, kInk);
+    label.SetActive(true);
+    return text;
+  };
+  window.gearText = &addLabel("Gear", {0.0f, -40.0f}, 64.0f);
+  window.speedText = &addLabel("Speed", {0.0f, -190.0f}, 40.0f);
+  window.rpmText = &addLabel("Rpm", {0.0f, -235.0f}, 30.0f);
+  window.correctColor = kGo;
+  window.correctHighlightColor = kInk;
+  window.failColor = kWarn;
+  window.failHighlightColor = kInk;
+  dial.SetActive(true);
+  window.autoInitialize = true;
+  object.SetActive(true);
+}
+
+// --- The match overlay ---
+
+void AddGameplayWindow(SceneObject& root, const Sprites& sprites) {
+  auto& object = WindowObject(root, "GameplayWindow");
+  auto& window = object.AddComponent<Game::UI::GameplayWindow>();
+  auto& skip = Child(object, "SkipButton");
+  Place(skip, {1.0f, 1.0f}, {-150.0f, -260.0f}, {240.0f, 100.0f});
+  auto& button = AddButton(skip, sprites, kShade);
+  Engine::Ref<Game::UI::GameplayWindow> overlay(&window);
+  button.onClick += [overlay] {
+    if (auto* alive = overlay.Get()) alive->Skip();
+  };
+  auto& label = Child(skip, "Label");
+  Engine::EnsureRectTransform(label).Stretch();
+  AddLocalizedText(label, "skip_button", 44.0f, kInk);
+  label.SetActive(true);
+  skip.SetActive(true);
   window.autoInitialize = true;
   object.SetActive(true);
 }
@@ -329,8 +496,8 @@ void AddEmojiWindow(SceneObject& root, const Sprites& sprites) {
   Place(list, {0.0f, 0.0f}, {0.0f, 0.0f}, {150.0f, 6.0f * 140.0f}, {0.0f, 0.0f});
   for (std::size_t i = 0; i < kPlayerEmojis.size(); ++i) {
     const std::string emoji = kPlayerEmojis[i];
-    auto& button = AddEmojiButton(list, sprites, "Emoji" + std::to_string(i),
-                                  {0.0f, static_cast<float>(i) * 140.0f}, kPlayerEmojis[i]);
+    auto& button = AddEmojiButton(list, sprites, "Emoji" + std::to_string(i), {0.0f, static_cast<float>(i) * 140.0f},
+                                  kPlayerEmojis[i]);
     button.onClick += [picker, emoji] {
       if (auto* alive = picker.Get()) alive->ShowEmoji(emoji);
     };
@@ -361,7 +528,10 @@ void AddEmojiWindow(SceneObject& root, const Sprites& sprites) {
 
 void AddHud(Engine::SceneObject& canvasRoot) {
   Sprites sprites{Engine::SpriteAtlas::Load(kSpriteSheet)};
+  AddGameplayWindow(canvasRoot, sprites);
   AddDynamicObjects(canvasRoot);
+  AddBoosterWindow(canvasRoot, sprites);
+  AddSpeedometer(canvasRoot, sprites);
   AddStartMiniGame(canvasRoot, sprites);
   AddEmojiWindow(canvasRoot, sprites);
   AddInfoMessage(canvasRoot, sprites);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/math/quaternion.h"
 #include "engine/particles/particle_system.h"
 #include "engine/resources/config_assets.h"
 #include "engine/scene/scene_object.h"
@@ -37,6 +38,10 @@ Game::Car::VersusManager& AddMatch(Engine::SceneObject& levelRoot, int carLoader
   player.upgradesEconomyConfig = std::make_shared<const Game::Car::UpgradesEconomyConfig>(
       Engine::ConfigAssets::Load<Game::Car::UpgradesEconomyConfig>(Game::Car::UpgradesEconomyConfig::kResourcePath));
   auto& opponentCar = AddCarSlot(match, "OpponentCar", carLoaderSlots);
+  // The opponent faces back along the road: its drive takes that as its correct direction when it
+  // is created, and turns its engine off when it is turned away from it.
+  opponentCar.Transform().SetRotation(Engine::Quaternion::Euler(0.0f, 180.0f, 0.0f));
+  AddOpponentDriver(opponentCar.GameObject());
   AddCarSinglePiece(match);
   auto& rope = AddRope(match);
   auto& confetti = Parts::Particles(match, "Confetti", Parts::Effect::Sparkles);

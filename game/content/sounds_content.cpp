@@ -39,6 +39,7 @@ constexpr NamedSound kSounds[] = {
     {"WinChime", "Sounds/WinChime", 0.7f, false},
     {"Boost", "Sounds/Boost", 0.6f, true},
     {"GearShift", "Sounds/GearShift", 0.7f, false},
+    {"InstantNitro", "Sounds/InstantNitro", 0.8f, false},
 };
 
 constexpr std::string_view kRandomCrash = "RandomCrash";

@@ -166,6 +166,22 @@ def gear_shift():
     return out
 
 
+def instant_nitro():
+    """The instant refill: a rising whoosh that ends in a bright ping."""
+    rng = random.Random(22)
+    rush = lowpass([rng.uniform(-1, 1) for _ in seconds(0.45)], 0.35)
+    out = []
+    for i, r in enumerate(rush):
+        t = i / RATE
+        rise = min(1.0, t / 0.3)
+        pitch = 400 + 1400 * t
+        out.append(0.7 * rise * r + 0.35 * rise * math.sin(2 * math.pi * pitch * t))
+    for i in seconds(0.2):
+        t = i / RATE
+        out.append(0.6 * math.exp(-18 * t) * math.sin(2 * math.pi * 1760 * t))
+    return out
+
+
 RECIPES = {
     "Crash1": crash(1, 0.15, 620),
     "Crash2": crash(2, 0.25, 780),
@@ -173,6 +189,7 @@ RECIPES = {
     "EngineVoice": engine_voice,
     "Boost": boost,
     "GearShift": gear_shift,
+    "InstantNitro": instant_nitro,
     "Explosion": explosion,
     "TrapArm": trap_arm,
     "SawBlade": saw_blade,

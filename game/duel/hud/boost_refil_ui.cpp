@@ -6,11 +6,23 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/duel/level/duel_level.h"
+#include "game/duel/match/versus_manager.h"
 #include "game/duel/player/boost_refils.h"
+#include "game/foundation/sounds/sounds_controller.h"
 
 namespace Game::UI {
 
-void BoostRefilUI::OnInited() {}
+void BoostRefilUI::OnInited() {
+  auto* level = levelFacade ? levelFacade.Get() : Level::IDuelLevel::Instance();
+  auto* versus = level != nullptr ? level->VersusManager() : nullptr;
+  if (versus == nullptr) return;
+  ::Engine::Ref<BoostRefilUI> self(this);
+  endingStarted_ = versus->EndingStarted.Connect([self](bool) {
+    auto* alive = self.Get();
+    if (auto* group = alive != nullptr ? alive->content.Get() : nullptr) group->SetActive(false);
+  });
+}
 
 void BoostRefilUI::OnShow() {
   if (auto* effect = usedEffect.Get()) {
@@ -20,6 +32,13 @@ void BoostRefilUI::OnShow() {
   if (auto* image = boostImg.Get()) {
     image->color = Player::BoostRefils::Instance().Amount() <= 0 ? emptyColor : ::Engine::Color::White();
   }
+  Refresh();
+}
+
+void BoostRefilUI::UseRefil() {
+  if (!Player::BoostRefils::Instance().Use()) return;
+  if (auto* effect = usedEffect.Get()) effect->Play();
+  if (auto* sounds = SoundsController::Instance()) sounds->Play(UseSound);
   Refresh();
 }
 

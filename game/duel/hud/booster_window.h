@@ -17,6 +17,10 @@ class Slider;
 class Transform;
 }  // namespace Engine
 
+namespace Game::Car {
+class CarFacade;
+}
+
 namespace Game::UI {
 
 // The player's boost bar: its fill follows the tank, it shakes while the tank is over-full after an
@@ -60,6 +64,10 @@ class BoosterWindow : public ::Utils::UI::Window {
   void OnHidden() override;
 
  private:
+  // Steps 4 and 5 of a frame: the header follows the player's boost, the camera is told.
+  void UpdateHeader(const Car::CarFacade& car);
+  void TellCamera(bool boostOn);
+
   ::Engine::Tween quake_;
   bool isPlayingQuake_ = false;
   std::optional<glm::vec3> contentRestPosition_;

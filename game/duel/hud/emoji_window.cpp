@@ -3,6 +3,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/rect_transform.h"
 #include "game/duel/hud/dynamic_objects_window.h"
+#include "game/duel/level/duel_level.h"
+#include "game/duel/match/versus_manager.h"
 
 namespace Game::Level {
 
@@ -25,6 +27,21 @@ EmojiWindow* EmojiWindow::Instance() { return instance_.Get(); }
 void EmojiWindow::OnCreated() {
   Window::OnCreated();
   instance_.Set(this);
+}
+
+void EmojiWindow::Init() {
+  auto* level = IDuelLevel::Instance();
+  auto* versus = level != nullptr ? level->VersusManager() : nullptr;
+  if (versus == nullptr) return;
+  ::Engine::Ref<EmojiWindow> self(this);
+  auto hide = [self] {
+    if (auto* alive = self.Get()) alive->Hide();
+  };
+  played_ = versus->Played.Connect([self] {
+    if (auto* alive = self.Get()) alive->Show();
+  });
+  completed_ = versus->Completed.Connect([hide](const Car::RewardInfo&) { hide(); });
+  restored_ = versus->Restored.Connect(hide);
 }
 
 void EmojiWindow::ShowEmoji(const std::string& emoji) {

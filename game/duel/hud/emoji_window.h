@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/tween/tween.h"
 #include "game/foundation/singletons/scene_instance.h"
@@ -39,9 +40,14 @@ class EmojiWindow : public ::Utils::UI::Window {
  protected:
   // Base first, then the instance.
   void OnCreated() override;
+  // Shown when a match starts, hidden when it completes or is restored.
+  void Init() override;
 
  private:
   ::Engine::Tween listMove_;
+  ::Engine::Connection played_;
+  ::Engine::Connection completed_;
+  ::Engine::Connection restored_;
 
   static inline ::Utils::SceneInstance<EmojiWindow> instance_;
 };

@@ -27,10 +27,13 @@ class BoostAi : public ::Engine::Behaviour {
   void Update() override;
 
  private:
+  void OnEndingStarted(bool isPlayerWon);
+
   ::Engine::Ref<Car::CarFacade> car_;
   ::Engine::Ref<Car::VersusManager> versus_;
   ::Engine::Connection played_;
   ::Engine::Connection restored_;
+  ::Engine::Connection endingStarted_;
 };
 
 }  // namespace Game::Player

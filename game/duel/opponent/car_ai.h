@@ -48,6 +48,7 @@ class CarAi : public ::Engine::Behaviour {
   ::Engine::Ref<Car::CarFacade> car_;
   std::optional<::Utils::ProbabilityRandomGenerator> randomGenerator_;
   int rpmToChange_ = 0;
+  bool reportedNoWeights_ = false;
 };
 
 }  // namespace Game::Player

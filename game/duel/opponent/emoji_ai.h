@@ -81,6 +81,8 @@ class EmojiAi : public ::Engine::Behaviour {
   void OnEndingStarted(bool isPlayerWon);
   void OnMatchCompleted();
   void OnMatchRestored();
+  // The match among the parents: its start, ending, completion and restore.
+  void FollowMatch();
   void PlayDelayed(const std::vector<std::string>& emojis, float delay);
 
   std::vector<std::string> allEmojis_;

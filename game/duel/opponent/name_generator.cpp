@@ -77,6 +77,12 @@ std::string NameGenerator::GetPlayerNameFromRoom(int slot) {
   return RoomNicks()[static_cast<std::size_t>(slot)];
 }
 
+std::int32_t NameGenerator::OpponentSkinSeed(int opponentIndex) {
+  const auto room = static_cast<std::uint32_t>(RoomCounter());
+  return static_cast<std::int32_t>(room * static_cast<std::uint32_t>(kSkinSeedRoomFactor) +
+                                   static_cast<std::uint32_t>(opponentIndex));
+}
+
 std::string NameGenerator::GetRandomName() {
   if (::Engine::Random::Value() <= kFillerChance) return std::string(kFillerName);
   const auto& lines = nicks();

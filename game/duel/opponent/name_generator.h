@@ -28,6 +28,7 @@ class NameGenerator : public ::Utils::SceneSingleton<NameGenerator> {
   // Seeds are drawn in [kSeedMin, kSeedMax).
   static constexpr std::int32_t kSeedMin = 1;
   static constexpr std::int32_t kSeedMax = 1000000;
+  static constexpr std::int32_t kSkinSeedRoomFactor = 10;
 
   // The nickname list's text, one nickname per line (the builder loads kNicknamesResource).
   std::string nicksFile;
@@ -47,6 +48,9 @@ class NameGenerator : public ::Utils::SceneSingleton<NameGenerator> {
   // A new seed, the names forgotten, the room number + 1, RoomChanged.
   void RandomizeNewRoom();
   std::string GetPlayerNameFromRoom(int slot);
+  // The seed of an opponent car's random skin: 10 x the room number + the opponent's index in its
+  // level, in 32-bit arithmetic.
+  std::int32_t OpponentSkinSeed(int opponentIndex);
   std::string GetRandomName();
 
  private:

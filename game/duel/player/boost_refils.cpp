@@ -4,6 +4,9 @@
 
 #include "engine/scene/world.h"
 #include "framework/firebase/i_firebase_remote_config_service.h"
+#include "game/duel/car/car_facade.h"
+#include "game/duel/level/duel_level.h"
+#include "game/duel/player/player_facade.h"
 #include "game/foundation/data/user_data_manager.h"
 #include "game/foundation/remote/remote_config.h"
 
@@ -68,6 +71,18 @@ void BoostRefils::SetCanUse(bool canUse) {
 
 void BoostRefils::Add(std::int32_t amount) {
   SetAmount(static_cast<std::int32_t>(static_cast<std::uint32_t>(Amount()) + static_cast<std::uint32_t>(amount)));
+}
+
+bool BoostRefils::Use() {
+  if (Amount() <= 0) return false;
+  auto* level = Level::IDuelLevel::Instance();
+  auto* player = level != nullptr ? level->Player() : nullptr;
+  auto* car = player != nullptr ? player->carFacade.Get() : nullptr;
+  // Without the player's car there is no tank to fill, and the refill is kept.
+  if (car == nullptr || car->boost > car->BoostCapacity()) return false;
+  SetAmount(Amount() - 1);
+  car->RefillBoost(Car::CarFacade::kInstantRefillFill);
+  return true;
 }
 
 }  // namespace Game::Player

@@ -5,6 +5,8 @@
 #include "engine/core/console.h"
 #include "framework/core/core.h"
 #include "framework/localization/i_localization_service.h"
+#include "game/duel/car/car_config.h"
+#include "game/duel/car/car_facade.h"
 #include "game/duel/car/car_load_setting.h"
 #include "game/duel/car/car_object.h"
 #include "game/duel/car/car_skin.h"
@@ -12,6 +14,8 @@
 #include "game/duel/car/level_shop.h"
 #include "game/duel/car/upgrades_economy_config.h"
 #include "game/duel/level/duel_level.h"
+#include "game/duel/match/versus_manager.h"
+#include "game/duel/player/pointer_input.h"
 #include "game/duel/seams/game_screens.h"
 #include "game/foundation/data/user_data_manager.h"
 
@@ -32,7 +36,12 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 
 }  // namespace
 
-Car::CarUpgrades& PlayerFacade::Upgrades() const { return upgrades_; }
+Car::CarUpgrades& PlayerFacade::Upgrades() const {
+  // While the game runs the levels live on the player's car; the profile holds them only until the
+  // car is there.
+  if (auto* car = carFacade.Get()) return car->upgrades;
+  return upgrades_;
+}
 
 std::string PlayerFacade::DefaultNickName() const {
   auto localization = ::Velmora::Core::Localization();
@@ -236,10 +245,45 @@ void PlayerFacade::AddDefaultSkin() {
 
 void PlayerFacade::Awake() {
   SetEnabled(false);
+  if (!carFacade) carFacade = GetComponent<Car::CarFacade>();
+  if (!versus) versus = GameObject().GetComponentInParent<Car::VersusManager>();
+  if (auto* match = Match()) {
+    matchCompleted_ = match->Completed.Connect(::Engine::Bind(this, &PlayerFacade::OnMatchCompleted));
+  }
+  if (auto* car = carFacade.Get()) {
+    boostEmpty_ = car->BoostEmpty.Connect(::Engine::Bind(this, &PlayerFacade::OnBoostEmpty));
+  }
   LoadSave();
   AddDefaultSkin();
   carsAndSkinsShowed_ =
       ScreenSignals::OnCarsAndSkinsShowed.Connect(::Engine::Bind(this, &PlayerFacade::CarsAndSkinsShowed));
+}
+
+void PlayerFacade::OnMatchCompleted(const Car::RewardInfo&) { SetEnabled(false); }
+
+void PlayerFacade::Update() {
+  auto* car = carFacade.Get();
+  if (car == nullptr) return;
+  // The loser's input is over once a car has been dragged onto the line.
+  auto* match = Match();
+  if (match != nullptr && match->IsCarReachedLine() && !car->isWon) return;
+  if (PointerInput::IsOverInterface()) return;
+  if (needToLostInput) {
+    if (PointerInput::BoostReleased()) {
+      needToLostInput = false;
+    } else if (!car->isWon) {
+      car->isBoost = false;
+      return;
+    }
+  }
+  if (car->boost <= car->Config().boostReductionPerUpdate) return;
+  car->isBoost = PointerInput::BoostHeld();
+}
+
+Car::VersusManager* PlayerFacade::Match() const {
+  if (auto* set = versus.Get()) return set;
+  auto* view = LevelView();
+  return view != nullptr ? view->VersusManager() : nullptr;
 }
 
 Level::IDuelLevel* PlayerFacade::LevelView() const {

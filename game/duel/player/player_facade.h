@@ -123,6 +123,8 @@ class PlayerFacade : public ::Engine::Behaviour {
  protected:
   // Disables itself, loads the profile, settles the default skin and follows the garage.
   void Awake() override;
+  // While enabled: holding the screen (or space) boosts the player's car.
+  void Update() override;
 
  private:
   void MigrateOldSave();
@@ -132,6 +134,9 @@ class PlayerFacade : public ::Engine::Behaviour {
   void BuyUpgrade(std::int32_t& upgradeLevel, std::int32_t price, bool forAdWatched);
   // The scene's level: the field when set, else the level found in the scene.
   Level::IDuelLevel* LevelView() const;
+  // The scene's match: the field when set, else the level's.
+  Car::VersusManager* Match() const;
+  void OnMatchCompleted(const Car::RewardInfo& reward);
   const Car::UpgradesEconomyConfig& Economy() const;
 
   PlayerData data_;

@@ -17,12 +17,17 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/duel/hud/boost_refil_ui.h"
+#include "game/duel/hud/booster_window.h"
 #include "game/duel/hud/dynamic_objects_window.h"
 #include "game/duel/hud/emoji_window.h"
+#include "game/duel/hud/gameplay_window.h"
 #include "game/duel/hud/give_instant_boosts_window.h"
 #include "game/duel/hud/half_circle_start_indicator.h"
 #include "game/duel/hud/info_message.h"
+#include "game/duel/hud/speedometer.h"
 #include "game/duel/hud/start_mini_game_window.h"
 #include "game/duel/player/boost_refils.h"
 #include "game/foundation/transitions/transitions_manager.h"
@@ -74,7 +79,8 @@ TEST_F(HudContentTest, EveryWindowIsBuiltUnderTheCanvasRootAndSetUp) {
   ASSERT_NE(gift, nullptr);
   ASSERT_NE(message, nullptr);
   ASSERT_NE(picker, nullptr);
-  for (const Utils::UI::Window* window : std::initializer_list<const Utils::UI::Window*>{labels, miniGame, gift, message, picker}) {
+  for (const Utils::UI::Window* window :
+       std::initializer_list<const Utils::UI::Window*>{labels, miniGame, gift, message, picker}) {
     EXPECT_TRUE(window->Transform().IsChildOf(canvasRoot->Transform())) << window->GameObject().Name();
   }
   EXPECT_FALSE(miniGame->IsHidden()) << "shown at its set-up";
@@ -135,13 +141,54 @@ TEST_F(HudContentTest, ThePickersButtonOpensItsList) {
   EXPECT_GT(picker->emojiList->AnchoredPosition().x, closed);
 }
 
+TEST_F(HudContentTest, TheBoostBarWaitsForPlayWithItsRefillButtonAndTheDialShowsItself) {
+  Build();
+  auto* bar = Game::UI::BoosterWindow::Instance();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->Transform().IsChildOf(canvasRoot->Transform()));
+  EXPECT_TRUE(bar->IsHidden()) << "PLAY shows it";
+  ASSERT_NE(bar->slider.Get(), nullptr);
+  EXPECT_FALSE(bar->slider->Interactable()) << "a display, not a control";
+  ASSERT_NE(bar->fillImage.Get(), nullptr);
+  ASSERT_NE(bar->headerImg.Get(), nullptr);
+  ASSERT_NE(bar->boosterContent.Get(), nullptr);
+  EXPECT_TRUE(bar->fillImage->Transform().IsChildOf(*bar->boosterContent)) << "the fill shakes with the bar";
+  auto* refil = bar->GameObject().GetComponentInChildren<Game::UI::BoostRefilUI>(true);
+  ASSERT_NE(refil, nullptr);
+  ASSERT_NE(refil->content.Get(), nullptr);
+  EXPECT_NE(refil->content->GetComponent<Engine::Button>(), nullptr);
+  EXPECT_EQ(refil->UseSound, "InstantNitro");
+
+  const auto dials = canvasRoot->GetComponentsInChildren<Game::UI::Speedometer>(true);
+  ASSERT_EQ(dials.size(), 1u);
+  EXPECT_FALSE(dials[0]->IsHidden()) << "shown at its set-up";
+  EXPECT_NE(dials[0]->redSection->sprite, nullptr);
+  EXPECT_EQ(dials[0]->redSection->type, Engine::Image::Type::Filled);
+  EXPECT_EQ(dials[0]->greenSection->type, Engine::Image::Type::Filled);
+}
+
+TEST_F(HudContentTest, TheOverlaysSkipButtonHidesIt) {
+  Build();
+  const auto overlays = canvasRoot->GetComponentsInChildren<Game::UI::GameplayWindow>(true);
+  ASSERT_EQ(overlays.size(), 1u);
+  auto* overlay = overlays[0];
+  EXPECT_TRUE(overlay->IsHidden());
+  overlay->Show();
+  world_.StepFrames(15, 0.02);
+  const auto buttons = overlay->GameObject().GetComponentsInChildren<Engine::Button>(true);
+  ASSERT_EQ(buttons.size(), 1u);
+  buttons[0]->Press();
+  world_.StepFrames(15, 0.02);
+  EXPECT_TRUE(overlay->IsHidden());
+}
+
 TEST(HudTextsTest, EveryTextTheDisplayShowsIsTranslatedInEveryShippedLanguage) {
   std::ifstream file(std::filesystem::path(ROPE_DUEL_SOURCE_DIR) / "resources" / "Core" / "config.json");
   const auto config = nlohmann::json::parse(file);
   const auto& languages = config.at("localization").at("languageTranslationsCollection");
   ASSERT_EQ(languages.size(), config.at("localization").at("languages").size());
   for (const char* key : {"free_instant_boosts", "get_button", "great_button", "speedometer_speed", "speedometer_rpm",
-                          "player"}) {
+                          "player", "skip_button"}) {
     for (const auto& [language, texts] : languages.items()) {
       ASSERT_TRUE(texts.contains(key)) << key << " in " << language;
       EXPECT_FALSE(texts.at(key).get<std::string>().empty()) << key << " in " << language;

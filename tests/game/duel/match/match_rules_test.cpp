@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "game/duel/match/versus_maneger_config.h"
 #include "game/duel/seams/ads_banner.h"
 #include "game/foundation/analytics/event_sender.h"
+#include "platform/desktop/analytics_plugin.h"
 #include "tests/game/duel/match/match_test_support.h"
 
 namespace {
@@ -246,6 +249,336 @@ TEST_F(MatchRulesTest, TheOpponentsEngineFollowsTheLevelBossesTheChampionshipAnd
     versus->CompleteLevel();
     versus->Restore();
   }
+}
+
+TEST_F(MatchRulesTest, TheRewardPaysTheLevelsIncomeASixthOfItOnALossTheObstaclesAndHalfTheBonus) {
+  struct Case {
+    bool won;
+    int level, bonusLevel, obstacles;
+    RewardInfo reward;
+  };
+  // The code's default ladders: 100 x (level + 1).
+  const Case cases[] = {
+      {false, 0, 1, 2, {false, 16, 30, 100, 46, 146, ""}},
+      {true, 0, 0, 0, {true, 100, 0, 50, 100, 150, ""}},
+      {false, 5, 0, 0, {false, 100, 0, 50, 100, 150, ""}},
+      {true, 5, 2, 3, {true, 600, 45, 150, 645, 795, ""}},
+  };
+  Build();
+  player->upgradesEconomyConfig = std::make_shared<const Game::Car::UpgradesEconomyConfig>();
+  std::vector<RewardInfo> rewards;
+  Engine::Connection completed = versus->Completed.Connect([&](const RewardInfo& reward) { rewards.push_back(reward); });
+  for (const Case& c : cases) {
+    while (player->unlockedLevel() < c.level) player->LevelUp();
+    playerCar->upgrades.bonus = c.bonusLevel;
+    const int completedBefore = level->completedOpponents;
+    rewards.clear();
+    versus->Play();
+    HitObstacles(c.obstacles);
+    EXPECT_EQ(versus->ObstaclesBonusCash(), 15 * c.obstacles);
+    Reach(c.won ? *opponentCar : *playerCar);
+    versus->CompleteLevel();
+    versus->CompleteLevel();
+    ASSERT_EQ(rewards.size(), 1u) << "completed once";
+    const RewardInfo& got = rewards[0];
+    EXPECT_EQ(got.isWon, c.reward.isWon);
+    EXPECT_EQ(got.matchCash, c.reward.matchCash) << c.level;
+    EXPECT_EQ(got.obstaclesCash, c.reward.obstaclesCash);
+    EXPECT_EQ(got.bonusReward, c.reward.bonusReward);
+    EXPECT_EQ(got.matchReward, c.reward.matchReward);
+    EXPECT_EQ(got.totalReward, c.reward.totalReward);
+    EXPECT_EQ(player->unlockedLevel(), c.won ? c.level + 1 : c.level) << "a level more only on a win";
+    EXPECT_EQ(level->completedOpponents, completedBefore + (c.won ? 1 : 0));
+    EXPECT_EQ(versus->CurrentState(), State::Complete);
+    EXPECT_FALSE(versus->Enabled());
+    // Hits after the end pay nothing more.
+    HitObstacles(1);
+    EXPECT_EQ(versus->ObstaclesBonusCash(), 15 * c.obstacles);
+    versus->Restore();
+    EXPECT_EQ(versus->ObstaclesBonusCash(), 0);
+  }
+}
+
+TEST_F(MatchRulesTest, AWonBossFightUnlocksTheBossCarOnlyWhenThePlayerHasNoneOfThatName) {
+  struct Case {
+    bool boss, won, owned;
+    const char* unlocked;
+  };
+  const Case cases[] = {
+      {true, true, false, "Tank"}, {true, true, true, ""}, {false, true, false, ""}, {true, false, false, ""}};
+  Build();
+  std::vector<RewardInfo> rewards;
+  Engine::Connection completed = versus->Completed.Connect([&](const RewardInfo& reward) { rewards.push_back(reward); });
+  level->opponentCar = Entry("Tank", "Tank", 9, 4);
+  for (const Case& c : cases) {
+    if (c.owned) player->AddCar("Tank");
+    level->bossFight = c.boss;
+    rewards.clear();
+    Fight(c.won);
+    ASSERT_EQ(rewards.size(), 1u);
+    EXPECT_EQ(rewards[0].newUnlockedCar, c.unlocked) << c.boss << c.won << c.owned;
+  }
+}
+
+TEST_F(MatchRulesTest, LossesInARowAndAllLossesAreCountedAndAWinClearsOnlyTheStreak) {
+  Build();
+  const std::string key(VersusManager::kLostCounterKey);
+  Engine::Prefs::SetInt(key, 7);
+  Fight(false);
+  Fight(false);
+  EXPECT_EQ(versus->LosesInRow(), 2);
+  EXPECT_EQ(Engine::Prefs::GetInt(key), 9) << "saved at once";
+  EXPECT_EQ(versus->LostCounter(), 9);
+  Fight(true);
+  EXPECT_EQ(versus->LosesInRow(), 0);
+  EXPECT_EQ(Engine::Prefs::GetInt(key), 9);
+  Fight(false);
+  EXPECT_EQ(versus->LosesInRow(), 1);
+  EXPECT_EQ(Engine::Prefs::GetInt(key), 10);
+}
+
+TEST_F(MatchRulesTest, TheLineDecidesOnceByWhoWasDraggedAndTheEndingFollowsTheFight) {
+  struct Case {
+    bool playerDragged, lastOfMap, special;
+    State state;
+  };
+  const Case cases[] = {
+      {true, false, false, State::OpponentWinning},
+      {false, false, false, State::ReachingNextOpponentSolo},
+      {false, true, false, State::Bonus},
+      {false, false, true, State::Bonus},
+  };
+  Build();
+  level->nextFinishPosition = {0.0f, 0.0f, 60.0f};
+  std::vector<bool> endings;
+  Engine::Connection ending = versus->EndingStarted.Connect([&](bool won) { endings.push_back(won); });
+  for (const Case& c : cases) {
+    level->lastOpponentOfMap = c.lastOfMap;
+    level->specialLevel = c.special;
+    versus->Restore();
+    endings.clear();
+    versus->Play();
+    Steps(20);
+    const float loserSpeed = (c.playerDragged ? playerCar : opponentCar)->speed;
+    CarFacade& dragged = c.playerDragged ? *playerCar : *opponentCar;
+    CarFacade& winner = c.playerDragged ? *opponentCar : *playerCar;
+    Reach(dragged);
+    EXPECT_EQ(versus->CurrentState(), c.state);
+    EXPECT_EQ(endings, std::vector<bool>{!c.playerDragged});
+    EXPECT_EQ(versus->IsPlayerWon(), !c.playerDragged);
+    EXPECT_EQ(versus->Winner(), &winner);
+    EXPECT_EQ(versus->Loser(), &dragged);
+    EXPECT_FALSE(dragged.Enabled()) << "the loser's drive freezes";
+    EXPECT_FLOAT_EQ(dragged.speed, loserSpeed / 2.0f);
+    EXPECT_TRUE(winner.isWon);
+    EXPECT_TRUE(winner.engine);
+    for (const auto& wheel : winner.car->steeringWheels) EXPECT_EQ(wheel->targetWheelAngle, 0.0f);
+    EXPECT_TRUE(versus->IsCarReachedLine());
+    if (c.state == State::ReachingNextOpponentSolo) {
+      EXPECT_EQ(versus->PlayerNextPosition(), glm::vec3(0.0f, 0.0f, 65.0f));
+      EXPECT_EQ(versus->OpponentNextPosition(), glm::vec3(0.0f, 0.0f, 55.0f));
+    }
+
+    // Either car over the line again decides nothing more.
+    Reach(winner);
+    Reach(dragged);
+    EXPECT_EQ(endings.size(), 1u);
+    if (c.state == State::ReachingNextOpponentSolo) {
+      // Except on the solo drive, where the player's car has reached the next start: it parks.
+      EXPECT_EQ(versus->CurrentState(), State::PlayerWinning);
+      EXPECT_TRUE(playerCar->rb->IsKinematic());
+      EXPECT_TRUE(opponentCar->rb->IsKinematic());
+    } else {
+      EXPECT_EQ(versus->CurrentState(), c.state);
+    }
+  }
+}
+
+TEST_F(MatchRulesTest, TwoPressesCloserThanAFifthOfASecondAfterALossEndTheMatch) {
+  struct Case {
+    int framesApart;
+    bool ends;
+  };
+  // Frames of 20 ms: 140 ms and 180 ms apart end it; 200 ms and 260 ms do not.
+  const Case cases[] = {{7, true}, {9, true}, {10, false}, {13, false}};
+  Build();
+  auto press = [&] {
+    Frame([] { Engine::Input::PressMouse(0); });
+    Frame([] { Engine::Input::ReleaseMouse(0); });
+  };
+  for (const Case& c : cases) {
+    versus->Restore();
+    versus->Play();
+    // Before a loss presses do nothing.
+    press();
+    press();
+    EXPECT_EQ(versus->CurrentState(), State::Playing);
+    Reach(*playerCar);
+    press();
+    for (int i = 0; i < c.framesApart - 2; ++i) Steps(1);
+    press();
+    EXPECT_EQ(versus->CurrentState() == State::Complete, c.ends) << c.framesApart;
+  }
+}
+
+TEST_F(MatchRulesTest, RestoreStopsTheRunningWeaveAndEveryTimedStepAndPutsTheCarsAtTheirStart) {
+  Build();
+  level->finishPosition = {0.0f, 0.0f, 40.0f};
+  int restored = 0;
+  Engine::Connection onRestored = versus->Restored.Connect([&] { ++restored; });
+  // A fight under way, with the playing state still waiting after the start impulse.
+  versus->Play();
+  Steps(10);
+  versus->Restore();
+  EXPECT_EQ(restored, 1);
+  EXPECT_EQ(versus->CurrentState(), State::BeforePlay);
+  EXPECT_TRUE(versus->Enabled());
+  EXPECT_FALSE(versus->IsLineTensioned());
+  EXPECT_FALSE(versus->IsPlayerWon());
+  EXPECT_EQ(versus->DistanceBetweenHooks(), 0.0f);
+  EXPECT_EQ(playerCar->Transform().Position(), glm::vec3(0.0f, 0.0f, 45.0f));
+  EXPECT_EQ(opponentCar->Transform().Position(), glm::vec3(0.0f, 0.0f, 35.0f));
+  EXPECT_LT(Engine::Quaternion::Angle(playerCar->Transform().Rotation(), Engine::Quaternion::Identity()), 0.01f);
+  EXPECT_LT(Engine::Quaternion::Angle(opponentCar->Transform().Rotation(), Engine::Quaternion::Euler(0.0f, 180.0f, 0.0f)),
+            0.01f);
+
+  // No weave side ends later and steers the wheels of the next fight, nothing starts playing.
+  for (const auto& car : {playerCar, opponentCar}) {
+    for (const auto& wheel : car->car->steeringWheels) wheel->targetWheelAngle = 0.0f;
+  }
+  Steps(200);
+  EXPECT_EQ(versus->CurrentState(), State::BeforePlay);
+  for (const auto& car : {playerCar, opponentCar}) {
+    for (const auto& wheel : car->car->steeringWheels) EXPECT_EQ(wheel->targetWheelAngle, 0.0f);
+  }
+
+  // The next fight's start at a finish line moved on.
+  level->finishPosition = {0.0f, 0.0f, 100.0f};
+  versus->RestoreCarsDefaultPositions();
+  EXPECT_EQ(playerCar->Transform().Position(), glm::vec3(0.0f, 0.0f, 105.0f));
+  EXPECT_EQ(opponentCar->Transform().Position(), glm::vec3(0.0f, 0.0f, 95.0f));
+  EXPECT_EQ(playerCar->rb->Position(), glm::vec3(0.0f, 0.0f, 105.0f));
+}
+
+TEST_F(MatchRulesTest, TheWeaveSteersTheCarsOppositeWaysWithinTheTunedAngles) {
+  Build();
+  versus->Play();
+  // Neither car pulls: the fight goes on.
+  Hold(0.0f, 0.0f);
+  for (int side = 0; side < 6; ++side) {
+    const float first = playerCar->car->steeringWheels.front()->targetWheelAngle;
+    const float second = opponentCar->car->steeringWheels.front()->targetWheelAngle;
+    EXPECT_GE(std::abs(first), 10.0f);
+    EXPECT_LE(std::abs(first), 20.0f);
+    EXPECT_EQ(second, -first);
+    // The longest side is 2.5 s.
+    float next = first;
+    for (int i = 0; i < 130 && next == first; ++i) {
+      Steps(1);
+      next = playerCar->car->steeringWheels.front()->targetWheelAngle;
+    }
+    EXPECT_NE(next, first);
+    EXPECT_EQ(next > 0.0f, first < 0.0f) << "sides alternate";
+  }
+}
+
+TEST_F(MatchRulesTest, TheBannerShowsWhileAFightRunsAndHidesWhenItEndsOrIsAbandoned) {
+  Build();
+  auto banner = std::make_shared<CountingBanner>();
+  Game::AdsBanner::Register(banner);
+  versus->Play();
+  EXPECT_EQ(banner->shown, 1);
+  EXPECT_EQ(banner->hidden, 0);
+  Reach(*opponentCar);
+  versus->CompleteLevel();
+  EXPECT_EQ(banner->hidden, 1);
+  versus->Restore();
+  versus->Play();
+  versus->RecordAbandonedFight();
+  EXPECT_EQ(banner->shown, 2);
+  EXPECT_EQ(banner->hidden, 2);
+}
+
+// The events the analytics plug-in received, with their properties as text.
+struct Sent {
+  std::string name;
+  std::map<std::string, std::string> properties;
+  friend bool operator==(const Sent&, const Sent&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const Sent& sent) {
+    out << sent.name;
+    for (const auto& [key, value] : sent.properties) out << " " << key << "=" << value;
+    return out;
+  }
+};
+
+std::vector<Sent> SentEvents() {
+  Platform::AnalyticsPlugin::Flush();
+  std::vector<Sent> sent;
+  for (const auto& record : Platform::AnalyticsPlugin::Records()) {
+    if (record.call != "logEvent") continue;
+    Sent event{std::get<std::string>(record.arguments.at(0)), {}};
+    for (const auto& [name, value] : record.parameters) {
+      event.properties[name] = std::get<std::string>(value);
+    }
+    sent.push_back(std::move(event));
+  }
+  return sent;
+}
+
+TEST_F(MatchRulesTest, TheAnalyticsCountTriesAndCarryTheLevelJustPlayed) {
+  Build();
+  const std::string id = "0 (map: Quarry, opponent: Digger)";
+  level->currentId = id;
+  VersusAnalytics::SetTriesCounter(0);
+  std::size_t mark = SentEvents().size();
+  auto since = [&] {
+    auto all = SentEvents();
+    std::vector<Sent> tail(all.begin() + static_cast<std::ptrdiff_t>(mark), all.end());
+    mark = all.size();
+    return tail;
+  };
+
+  versus->Play();
+  Reach(*playerCar);
+  versus->CompleteLevel();
+  EXPECT_EQ(since(), (std::vector<Sent>{{"level_start", {{"level_id", id}, {"attempt", "1"}}},
+                                        {"level_0_start", {}},
+                                        {"level_failed", {{"level_id", id}}}}));
+  versus->Restore();
+
+  versus->Play();
+  versus->Analytics().continueAdsWatched = 3;
+  Reach(*opponentCar);
+  versus->CompleteLevel();
+  const std::map<std::string, std::string> completed = {
+      {"attempt", "2"}, {"level_id", id}, {"ads_watched_to_continue", "3"}};
+  // Sent before the level-up: the level just played.
+  EXPECT_EQ(since(), (std::vector<Sent>{{"level_start", {{"level_id", id}, {"attempt", "2"}}},
+                                        {"level_0_start", {}},
+                                        {"level_completed", completed},
+                                        {"level_0_completed", completed}}));
+  EXPECT_EQ(player->unlockedLevel(), 1);
+  EXPECT_EQ(VersusAnalytics::TriesCounter(), 0);
+  EXPECT_EQ(Engine::Prefs::GetInt(VersusAnalytics::kTriesCounterKey), 0) << "saved";
+  EXPECT_EQ(versus->Analytics().continueAdsWatched, 0);
+  versus->Restore();
+
+  // A fight left before its end reports a failure.
+  versus->Play();
+  versus->RecordAbandonedFight();
+  EXPECT_EQ(since(), (std::vector<Sent>{{"level_start", {{"level_id", id}, {"attempt", "1"}}},
+                                        {"level_1_start", {}},
+                                        {"level_failed", {{"level_id", id}}}}));
+  versus->Restore();
+
+  // From level 100 on, only the plain events.
+  while (player->unlockedLevel() < 100) player->LevelUp();
+  versus->Play();
+  Reach(*opponentCar);
+  versus->CompleteLevel();
+  const std::map<std::string, std::string> hundredth = {{"attempt", "2"}, {"level_id", id}, {"ads_watched_to_continue", "0"}};
+  EXPECT_EQ(since(), (std::vector<Sent>{{"level_start", {{"level_id", id}, {"attempt", "2"}}},
+                                        {"level_completed", hundredth}}));
 }
 
 struct RemoteCase {

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/random.h"
+
 #include <glm/glm.hpp>
 
 #include "engine/physics/box_collider.h"
@@ -37,8 +39,13 @@ class MatchTest : public CarTest {
   ~MatchTest() override { Engine::Input::Reset(); }
 
   // `prepare` runs on the level stand-in before the match is built (its answers, the finish line).
+  static constexpr std::int32_t kSceneSeed = 1;
+
   void BuildMatch(const std::string& remote = "{}", const std::string& playerModel = "Digger",
                   const std::string& opponentModel = "Digger") {
+    // Both drivers draw their shift points from the shared sequence, the first ones when they are
+    // created: a fight is the same on every run only when the sequence starts from a known seed.
+    Engine::Random::InitState(kSceneSeed);
     StartScene(remote);
     Ground();
     auto& finish = Trigger("FinishLine", level->finishPosition, {40.0f, 10.0f, 0.5f});

@@ -133,4 +133,30 @@ TEST_F(NameGeneratorTest, ABracketFillerIsPlayerOneTimeInTenElseAnyLineTheLastIn
   EXPECT_EQ(seen, (std::set<std::string>{"Ace", "Bolt", "Crank", "Dash", "LastLine"}));
 }
 
+TEST_F(NameGeneratorTest, AnOpponentsSkinSeedIsTenTimesTheRoomPlusItsIndexAndMovesWithEveryNewRoom) {
+  struct Case {
+    int room;
+    int opponent;
+    std::int32_t seed;
+  };
+  const Case cases[] = {
+      {0, 0, 0},
+      {0, 4, 4},
+      {3, 0, 30},
+      {3, 2, 32},
+      {12, 9, 129},
+      // The game's 32-bit arithmetic wraps.
+      {214748365, 0, static_cast<std::int32_t>(2147483650u)},
+  };
+  for (const auto& c : cases) {
+    Engine::Prefs::SetInt(NameGenerator::kRoomCounterKey, c.room);
+    EXPECT_EQ(MakeRoom().OpponentSkinSeed(c.opponent), c.seed) << c.room << " " << c.opponent;
+  }
+  Engine::Prefs::SetInt(NameGenerator::kRoomCounterKey, 5);
+  auto& room = MakeRoom();
+  const std::int32_t before = room.OpponentSkinSeed(1);
+  room.RandomizeNewRoom();
+  EXPECT_EQ(room.OpponentSkinSeed(1), before + 10) << "the next level's opponents wear other skins";
+}
+
 }  // namespace

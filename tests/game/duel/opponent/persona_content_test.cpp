@@ -6,7 +6,12 @@
 #include <vector>
 
 #include "engine/resources/resources.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/sprite_atlas.h"
+#include "game/content/driver_content.h"
+#include "game/duel/opponent/boost_ai.h"
+#include "game/duel/opponent/car_ai.h"
+#include "game/duel/opponent/emoji_ai.h"
 #include "game/duel/opponent/name_generator.h"
 #include "tests/engine/scene/scene_test_support.h"
 
@@ -51,6 +56,29 @@ TEST_F(PersonaContentTest, TheFlagsAreOneSheetOfSameSizedSprites) {
   }
   EXPECT_EQ(names.size(), static_cast<std::size_t>(flags->SpriteCount()));
   EXPECT_EQ(CountLogs(Engine::LogKind::Error), 0);
+}
+
+TEST_F(PersonaContentTest, TheOpponentsDriverShiftsBoostsAndWearsAFlagFromTheSheet) {
+  auto& car = Engine::SceneObject::Create("OpponentCar");
+  Game::Content::AddOpponentDriver(car);
+  EXPECT_TRUE(car.ActiveSelf()) << "left as it was found";
+  auto* shifting = car.GetComponent<Game::Player::CarAi>();
+  auto* boost = car.GetComponent<Game::Player::BoostAi>();
+  auto* persona = car.GetComponent<Game::Player::EmojiAi>();
+  ASSERT_NE(shifting, nullptr);
+  ASSERT_NE(boost, nullptr);
+  ASSERT_NE(persona, nullptr);
+  EXPECT_FALSE(boost->Enabled()) << "the match turns the boost policy on";
+  // A correct shift lands inside the shift window of the shipped tuning (half width 250).
+  EXPECT_LT(shifting->correctOffset, 250);
+  EXPECT_GT(shifting->correctChance, shifting->missChance);
+  EXPECT_FALSE(persona->sadEmojis.empty());
+  EXPECT_FALSE(persona->happyEmojis.empty());
+  EXPECT_EQ(persona->AllEmojis().size(), persona->sadEmojis.size() + persona->happyEmojis.size())
+      << "the lists were in place before its creation step";
+  const auto flags = Engine::SpriteAtlas::Load("Player/Flags");
+  ASSERT_NE(flags, nullptr);
+  EXPECT_EQ(persona->flags.size(), static_cast<std::size_t>(flags->SpriteCount()));
 }
 
 }  // namespace

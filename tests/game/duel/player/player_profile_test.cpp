@@ -12,6 +12,7 @@
 #include "game/duel/car/car_skin.h"
 #include "game/duel/car/level_shop.h"
 #include "game/duel/car/upgrades_economy_config.h"
+#include "game/duel/opponent/car_ai.h"
 #include "game/duel/player/player_facade.h"
 #include "game/duel/seams/game_screens.h"
 #include "tests/game/duel/duel_test_level.h"
@@ -375,6 +376,7 @@ TEST_F(PlayerProfileTest, TheDriverContentPutsTheProfileOnThePlayersCarWithItsSc
   car.SetActive(true);
   EXPECT_EQ(&player.GameObject(), &car);
   EXPECT_FALSE(player.Enabled());
+  EXPECT_NE(car.GetComponent<Game::Player::CarAi>(), nullptr) << "the player's car shifts by itself too";
   EXPECT_EQ(SavedData().nickname, "Driver");
 }
 
