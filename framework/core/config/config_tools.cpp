@@ -8,6 +8,7 @@
 
 #include "engine/core/app_paths.h"
 #include "engine/core/md5.h"
+#include "engine/core/run_state.h"
 #include "engine/resources/resources.h"
 #include "engine/storage/prefs.h"
 #include "framework/core/config/config_digest.h"
@@ -30,6 +31,11 @@ struct ToolsState {
 
 ToolsState& State() {
   static ToolsState state;
+  // The next run loads and checks the configuration again.
+  [[maybe_unused]] static const bool forgottenWithTheRun = (Engine::RunState::Add("Velmora.ConfigTools", [] {
+                                                              State() = ToolsState{};
+                                                            }),
+                                                            true);
   return state;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/console.h"
 #include "engine/core/exception.h"
 #include "engine/core/main_thread.h"
+#include "engine/core/run_state.h"
 #include "framework/core/log/log.h"
 #include "framework/core/threading/thread_abort_exception.h"
 
@@ -94,9 +95,15 @@ WorkerThread Start(std::string methodName, bool hasTarget, std::function<void()>
   return WorkerThread(std::move(methodName), std::move(thread));
 }
 
+// The main thread is recorded again by each run's load hook, and each run's loop host drains anew.
+void ForgottenWithTheRun() {
+  [[maybe_unused]] static const bool added = (::Engine::RunState::Add("Velmora.ThreadUtility", &ThreadUtility::Reset), true);
+}
+
 }  // namespace
 
 void ThreadUtility::SetMainThreadId() {
+  ForgottenWithTheRun();
   ::Engine::SetMainThread();
   mainThreadRecorded.store(true);
 }
@@ -121,6 +128,7 @@ void ThreadUtility::ExecuteOnMainThread(::Engine::Action action) {
 }
 
 void ThreadUtility::InvokeAwaitingCallbacks() {
+  ForgottenWithTheRun();
   wasDispatched.store(true);
   Node* taken = Queue().head.exchange(nullptr, std::memory_order_acquire);
   if (taken == nullptr) return;
