@@ -5,6 +5,7 @@
 #include "engine/scene/prefabs.h"
 #include "engine/scene/scene_object.h"
 #include "game/content/car_prefabs.h"
+#include "game/content/map_prefabs.h"
 #include "game/foundation/quality/quality_settings_controller.h"
 
 namespace Game::Content {
@@ -14,6 +15,8 @@ void RegisterGamePrefabs() {
   Engine::Prefabs::Register(std::string(Quality::QualitySettingsController::kResourcePath),
                             [](Engine::SceneObject& root) { root.AddComponent<Quality::QualitySettingsController>(); });
   RegisterCarPrefabs();
+  RegisterMapPrefabs();
+  RegisterTrapPrefabs();
 }
 
 }  // namespace Game::Content

@@ -24,11 +24,21 @@ struct NamedSound {
   bool loop;
 };
 
-// "MetalCrash" and "TireBurn" are played by name from the duel; "Click" is the buttons' sound.
+// "MetalCrash" and "TireBurn" are played by name from the duel; "Click" is the buttons' sound. The
+// traps' and the win road's clips come from tools/duel_content/sounds.py.
 constexpr NamedSound kSounds[] = {
     {"Click", "Sounds/Click", 0.8f, false},
     {"MetalCrash", "Sounds/MetalCrash", 1.0f, false},
     {"TireBurn", "Sounds/TireBurn", 0.6f, true},
+    {"Explosion", "Sounds/Explosion", 1.0f, false},
+    {"TrapArm", "Sounds/TrapArm", 0.7f, false},
+    {"SawBlade", "Sounds/SawBlade", 0.6f, true},
+    {"TrainHorn", "Sounds/TrainHorn", 0.8f, false},
+    {"Whoosh", "Sounds/Whoosh", 0.8f, false},
+    {"Fire", "Sounds/Fire", 0.7f, true},
+    {"WinChime", "Sounds/WinChime", 0.7f, false},
+    {"Boost", "Sounds/Boost", 0.6f, true},
+    {"GearShift", "Sounds/GearShift", 0.7f, false},
 };
 
 constexpr std::string_view kRandomCrash = "RandomCrash";

@@ -71,7 +71,11 @@ class GlTest : public WorldTest {
       GTEST_SKIP() << "drawing tests run through tests/gl/run_under_xvfb.sh";
     }
     window_ = Window::Open(WindowSettings());
-    ASSERT_NE(window_, nullptr) << "no window on the virtual display";
+    if (!window_) {
+      std::string why;
+      for (const auto& entry : logs_.Entries()) why += "\n  " + entry.message;
+      FAIL() << "no window on the virtual display:" << why;
+    }
     auto backend = GlRenderBackend::Create(*window_);
     ASSERT_NE(backend, nullptr);
     Renderer::SetBackend(std::move(backend));

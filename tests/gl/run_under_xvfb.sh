@@ -26,7 +26,9 @@ cleanup() {
 }
 trap cleanup EXIT
 mkfifo "$work_dir/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work_dir/display" 2>"$work_dir/server.log" &
+# -noreset: the server would reset whenever the last window closes, and a test that opens the next one
+# during the reset finds no display.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work_dir/display" 2>"$work_dir/server.log" &
 server=$!
 if ! read -r -t 30 number <"$work_dir/display"; then
   echo "the virtual display did not start:"; cat "$work_dir/server.log"

@@ -40,6 +40,7 @@ class CarFacade : public ::Engine::Behaviour {
  public:
   // Both cars' drive runs before the match within a physics step.
   static constexpr int kExecutionOrder = -200;
+  int ExecutionOrder() const override { return kExecutionOrder; }
 
   static constexpr std::string_view kFinishTag = "Finish";
   static constexpr std::string_view kTrapTag = "Trap";
@@ -56,6 +57,10 @@ class CarFacade : public ::Engine::Behaviour {
   static constexpr float kInstantRefillFill = 3.0f;
 
   using CarCallback = std::function<void(CarObject& car)>;
+
+  CarFacade() = default;
+  // A copy takes the scene values; it finds its parts and drive state afresh.
+  CarFacade(const CarFacade& other);
 
   // Drive state.
   float speed = 0.0f;
@@ -107,11 +112,17 @@ class CarFacade : public ::Engine::Behaviour {
   // kGotTrappedDelay.
   void SetGotTrappedTimeout();
 
-  // Swaps the model in when it is ready (see CarLoader for which slot it takes).
-  void ChangeCar(const std::shared_ptr<CarLoadSetting>& setting, CarCallback completed);
+  // Swaps the model in when it is ready (see CarLoader for which slot it takes): the old model is
+  // switched off, the new one on and restored, CarChanged, then the completion. Completions always
+  // come on a later frame, even for a model already loaded. A failed load keeps the current model.
+  void ChangeCar(const std::shared_ptr<CarLoadSetting>& setting, CarCallback completed = {});
   // Loads without swapping in (the level's preload of its other opponents); never evicts the
-  // current model or a load in flight.
+  // current model or a load in flight, and is refused when nothing else is left.
   void LoadCar(const std::shared_ptr<CarLoadSetting>& setting, CarCallback completed = {});
+
+  // A trigger entered by the car object's colliders. CarTriggers hands these over, so that the
+  // loser, whose facade the match has disabled, is still caught by a trap.
+  void TriggerEntered(::Engine::Collider& other);
 
   // Handler of the remote configuration's ready event.
   void ApplyRemoteValues(const ::Velmora::Firebase::RemoteConfigTable& values);
@@ -124,6 +135,9 @@ class CarFacade : public ::Engine::Behaviour {
   void SetCorrectForwardDirection(glm::vec3 direction) { correctForwardDirection_ = direction; }
   CarLoader* Loader() const;
 
+  // The scene's configuration, or the code defaults when it has none.
+  const CarConfig& Config() const;
+
   float TimeUntilStopUsingBoost() const { return timeUntilStopUsingBoost_; }
   float BoostUsingTime() const { return boostUsingTime_; }
   float BoostRpmBonus() const { return boostRpmBonus_; }
@@ -133,7 +147,6 @@ class CarFacade : public ::Engine::Behaviour {
   void Start() override;
   void OnDestroy() override;
   void FixedUpdate() override;
-  void OnTriggerEnter(::Engine::Collider& other) override;
 
  private:
   // The steps of one physics step, in order.
@@ -147,10 +160,14 @@ class CarFacade : public ::Engine::Behaviour {
   void UpdateBoostRamp();
   void CorrectRotation();
 
+  float RpmFraction() const;
   std::int32_t CorrectShiftDrop(std::int32_t distance, std::int32_t halfWindow) const;
   std::int32_t LateShiftDrop(std::int32_t distance, std::int32_t halfWindow) const;
   void SwapInModel(CarObject& model);
+  // The car object's box takes the model's body.
+  void FitCollider(const CarObject& model);
   void ReportLoadFailure(const CarLoadSetting& setting) const;
+  ::Engine::Routine GotTrappedAfterDelay();
 
   // In spite of its name, the time since boosting stopped.
   float timeUntilStopUsingBoost_ = 0.0f;

@@ -1,10 +1,14 @@
 #include "game/duel/car/car_load_setting.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/bounded_json.h"
-#include "engine/core/console.h"
 #include "engine/storage/prefs.h"
+#include "game/duel/car/damaged_record.h"
 #include "game/foundation/data/user_data_manager.h"
 #include "game/foundation/remote/remote_config_values.h"
 
@@ -17,35 +21,39 @@ std::string LastPathPart(std::string_view path) {
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-// A field of another kind keeps its default; the rest of the record still counts.
+// A field of another kind, or a whole number beyond 32 bits, is not what Save wrote.
 template <typename V>
-void ReadRecordField(const nlohmann::json& json, const char* name, V& field, bool& wrong) {
+bool ReadRecordField(const nlohmann::json& json, const char* name, V& field) {
   auto it = json.find(name);
-  if (it == json.end()) return;
+  if (it == json.end()) return true;
   if constexpr (std::is_same_v<V, bool>) {
-    if (it->is_boolean()) return void(field = it->get<bool>());
+    if (!it->is_boolean()) return false;
+    field = it->get<bool>();
   } else {
-    if (it->is_number_integer()) return void(field = it->get<V>());
+    if (!it->is_number_integer()) return false;
+    const auto wide = it->is_number_unsigned() ? static_cast<std::int64_t>(std::min<std::uint64_t>(
+                                                     it->get<std::uint64_t>(), std::numeric_limits<std::int64_t>::max()))
+                                               : it->get<std::int64_t>();
+    if (wide < std::numeric_limits<V>::min() || wide > std::numeric_limits<V>::max()) return false;
+    field = static_cast<V>(wide);
   }
-  wrong = true;
+  return true;
 }
 
+// A record that does not read as a whole is kept aside before anything can overwrite it, and the
+// car starts without upgrades.
 CarLoadSetting::Data ParseData(const std::string& key, const std::string& text) {
-  CarLoadSetting::Data data;
-  if (text.empty()) return data;
+  if (text.empty()) return {};
   std::string problem;
   auto parsed = ::Engine::ParseBoundedJson(text, problem);
-  nlohmann::json json = parsed ? std::move(*parsed) : nlohmann::json();
-  if (!json.is_object()) {
-    ::Engine::Console::Warning("Car record \"" + key + "\" is not a JSON object; the car starts without upgrades.");
-    return data;
-  }
-  bool wrong = false;
-  ReadRecordField(json, "canUnlockByVideo", data.canUnlockByVideo, wrong);
-  ReadRecordField(json, "engineAddLevel", data.engineAddLevel, wrong);
-  ReadRecordField(json, "boostAddLevel", data.boostAddLevel, wrong);
-  if (wrong) ::Engine::Console::Warning("Car record \"" + key + "\" has fields of the wrong kind; they read as 0.");
-  return data;
+  CarLoadSetting::Data data;
+  const bool whole = parsed && parsed->is_object() &&
+                     ReadRecordField(*parsed, "canUnlockByVideo", data.canUnlockByVideo) &&
+                     ReadRecordField(*parsed, "engineAddLevel", data.engineAddLevel) &&
+                     ReadRecordField(*parsed, "boostAddLevel", data.boostAddLevel);
+  if (whole) return data;
+  KeepDamagedRecord(key, text);
+  return {};
 }
 
 }  // namespace

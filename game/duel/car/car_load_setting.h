@@ -43,7 +43,8 @@ class CarLoadSetting {
   bool CanBeUnlockedByVideo() { return GetData().canUnlockByVideo; }
   void SetCanBeUnlockedByVideo(bool value);
 
-  // Read from the preference store on first use and kept for the process.
+  // Read from the preference store on first use and kept for the process. A saved text that does
+  // not read as the record is copied under its key + "_damaged" and the car starts without upgrades.
   Data& GetData();
   void Save();
   const std::string& DataKey();

@@ -43,6 +43,7 @@ class CarObject : public ::Engine::Behaviour {
   static constexpr int kBodyLayer = 20;
   // After the car's own drive, within a physics step.
   static constexpr int kExecutionOrder = -190;
+  int ExecutionOrder() const override { return kExecutionOrder; }
 
   static constexpr std::string_view kWheelArchesTex = "_WheelArchesTex";
   static constexpr std::string_view kWheelArchesColor = "_WheelArchesColor";
@@ -58,6 +59,8 @@ class CarObject : public ::Engine::Behaviour {
   static constexpr std::string_view kBody2Fade = "_Body2Fade";
 
   CarObject() = default;
+  // A copy takes the model data (its references remapped into the copy) and collects its own parts
+  // when it is created.
   CarObject(const CarObject& other);
 
   // A missing skin changes nothing.
@@ -86,6 +89,7 @@ class CarObject : public ::Engine::Behaviour {
   void UpdgradeEngineLevel();
   void UpgradeBoostLevel();
 
+  // Every mesh renderer under the model but the wheels'.
   const std::vector<::Engine::Ref<::Engine::MeshRenderer>>& MeshRenderers() const { return meshRenderers_; }
 
   // Brake torque 0 on every wheel.
@@ -103,6 +107,8 @@ class CarObject : public ::Engine::Behaviour {
   bool IsBooster() const { return static_cast<bool>(booster); }
   // The bounds size of the first renderer under the model, taken at creation.
   glm::vec3 ColliderSize() const { return colliderSize_; }
+  // The centre of those bounds in the model's own frame.
+  glm::vec3 ColliderCenter() const { return colliderCenter_; }
 
   // Model data.
   std::vector<::Engine::Ref<CarWheel>> steeringWheels;
@@ -128,6 +134,9 @@ class CarObject : public ::Engine::Behaviour {
 
  protected:
   void Awake() override;
+  void FixedUpdate() override;
+  void Update() override;
+  void RemapReferences(const ::Engine::RefRemap& remap) override;
 
  private:
   // Creation: wheels, body (to the body layer), pieces, booster and the collider size.
@@ -141,8 +150,11 @@ class CarObject : public ::Engine::Behaviour {
   std::vector<::Engine::Ref<CarWheel>> allWheels_;
   ::Engine::Ref<::Engine::SceneObject> body_;
   glm::vec3 colliderSize_{0.0f};
+  glm::vec3 colliderCenter_{0.0f};
   // The first motor wheel's resting local height, taken on the first physics step.
   std::optional<float> motorWheelsY_;
+
+  void CollectPaint();
   void PaintParts(const CarSkin& skin);
   void ApplyToEveryRenderer(const ::Engine::MaterialPropertyBlock& block);
   Shop::LevelShop* Shop();

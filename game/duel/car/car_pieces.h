@@ -43,6 +43,9 @@ class CarPieces : public ::Engine::Behaviour {
   static constexpr float kExplosionRadius = 10.0f;
   static constexpr float kRestoreDuration = 0.25f;
   static constexpr std::string_view kTrapTag = "Trap";
+  // The pieces' layer: neither the wheels' rays nor the car bodies meet it, so a shown wreck does
+  // not push its own hidden car, and the pieces of a wreck the winner drags do not catch its wheels.
+  static constexpr int kPiecesLayer = 21;
 
   // Model data: the parts that stay on the rope (templates for the wreck piece, hidden at
   // creation) and where the rope attaches on the wreck.

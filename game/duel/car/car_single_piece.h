@@ -32,10 +32,14 @@ class CarSinglePiece : public ::Engine::Behaviour {
 
   ::Engine::Ref<::Engine::Transform> hook;
 
+  CarSinglePiece() = default;
+  // A copy finds its own slots.
+  CarSinglePiece(const CarSinglePiece& other);
+
   // Takes the templates' meshes, materials and the car's paint, the pieces' hook and pose and the
   // model body's scale, then turns dynamic. Templates beyond the slots are left out with a warning.
   void Set(CarPieces& pieces, glm::vec3 localScale, CarObject& car);
-  // Shrinks to nothing, stops, turns kinematic and hides.
+  // Shrinks to nothing, stops, turns kinematic and hides. A piece that is gone by then is left be.
   void Restore();
 
   ::Engine::Rigidbody* Body() const;
@@ -46,12 +50,16 @@ class CarSinglePiece : public ::Engine::Behaviour {
   void RemapReferences(const ::Engine::RefRemap& remap) override;
 
  private:
+  // The slots and the body; a wreck built hidden collects them when it is first set up.
+  void CollectSlots();
+
   std::vector<::Engine::Ref<::Engine::MeshRenderer>> renderers_;
   std::vector<::Engine::Ref<::Engine::MeshFilter>> meshFilters_;
   std::vector<::Engine::Ref<::Engine::BoxCollider>> boxColliders_;
   ::Engine::Ref<::Engine::Rigidbody> rb_;
   ::Engine::MaterialPropertyBlock propertyBlock_;
   ::Engine::Tween restoreTween_;
+  bool slotsCollected_ = false;
 };
 
 }  // namespace Game::Car

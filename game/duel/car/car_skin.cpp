@@ -63,8 +63,9 @@ std::string CarSkin::SkinName(std::string_view selectedCarName) const {
 }
 
 std::int32_t CarSkin::Price(const PlayerCar& player) const {
+  // A negative remote price would pay the player for the skin: it reads as no remote entry.
   if (auto text = RemoteField(SkinName(player.carName), kRemotePriceKey)) {
-    if (auto remote = ParseInt(*text)) return *remote;
+    if (auto remote = ParseInt(*text); remote && *remote >= 0) return *remote;
   }
   if (type == Type::Special && player.model) return player.model->specialSkinPrice;
   return price;

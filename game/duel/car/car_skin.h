@@ -42,7 +42,8 @@ struct CarSkin : Shop::BuyItem {
 
   // The name the profile knows the skin by.
   std::string SkinName(std::string_view selectedCarName) const;
-  // The remote "skins_prices" entry for the skin wins over the shipped values when it parses.
+  // The remote "skins_prices" entry for the skin wins over the shipped values when it parses (and,
+  // for the price, is not below 0).
   std::int32_t Price(const PlayerCar& player) const;
   bool CanBeBoughtByAd(const PlayerCar& player) const;
 

@@ -26,11 +26,20 @@ class DistanceCounter : public ::Engine::Behaviour {
 
   // Bound in the scene; no code calls it.
   void StartCounting();
+  // Hides the label and forgets the best distance.
   void StopCounting();
 
+  DistanceCounter() = default;
+  DistanceCounter(const DistanceCounter& other)
+      : Behaviour(other), distanceText(other.distanceText), target(other.target) {}
+
  protected:
+  // Starts hidden: the bonus road starts it.
   void Awake() override;
   void Update() override;
+
+ private:
+  void FollowTarget();
 };
 
 }  // namespace Game::Car

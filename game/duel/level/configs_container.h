@@ -19,6 +19,17 @@ class ConfigsContainer : public ::Utils::SceneSingleton<ConfigsContainer> {
   // first. A chain that cannot loop replays its last level (logged once).
   LevelConfig* GetCurrentConfig();
 
+  // The level that follows a completed one.
+  struct NextLevel {
+    LevelConfig* level = nullptr;
+    // The completed level's next one in the chain won over the first level not completed (the
+    // level flow then lets the opponent's loaded cars go).
+    bool followedChain = false;
+  };
+  // Saves the completed level and clears its traps; its next level wins when that is not
+  // completed, else the current level of the list.
+  NextLevel NextAfterCompleted(LevelConfig& completed);
+
  private:
   void BuildChain();
 

@@ -24,6 +24,8 @@ class LevelShop;
 
 namespace Game::Level {
 
+class LevelConfig;
+
 // The level as the cars, the match, the rope, the camera, the player and the opponent read it.
 // LevelFacade is its one implementation; the parts below the level flow reach it through this, so
 // that each of them can be built and tested without the whole level (a test puts a small
@@ -58,6 +60,18 @@ class IDuelLevel {
   // Back to selecting: player, rope and match reset, then the current level and opponent again.
   virtual void Restore() = 0;
   virtual ::Engine::Event<>& MapAndOpponentSelectedEvent() = 0;
+
+  // What the level's own records, maps and scenery read of the level flow.
+  // The level now played (chosen on first read); null when the chain has none.
+  virtual LevelConfig* CurrentConfig() = 0;
+  // The map chunk of the current fight: 0 on the special level, else the current opponent's index.
+  virtual int CurrentMapChunkIndex() = 0;
+  // Raised with the level each time a fight is ready to play.
+  virtual ::Engine::Event<LevelConfig&>& ConfigChangedEvent() = 0;
+  // Raised by Restore after player, rope and match were reset, before the next selection.
+  virtual ::Engine::Event<>& RestoredEvent() = 0;
+  // Where the match's losing car is; none while the match has not decided.
+  virtual std::optional<glm::vec3> LoserPosition() const = 0;
 
   // The first active implementation in the loaded scenes, cached; null when there is none.
   static IDuelLevel* Instance();

@@ -90,7 +90,7 @@ class LevelFacade : public ::Utils::SceneSingleton<LevelFacade>, public IDuelLev
   void SetSavedConfigIndex(std::int32_t value);
 
   // 0 on the special level, else the current opponent's index.
-  int CurrentMapChunkIndex();
+  int CurrentMapChunkIndex() override;
 
   void SelectMapAndCar();
   void ChangeToNextOpponent();
@@ -121,6 +121,10 @@ class LevelFacade : public ::Utils::SceneSingleton<LevelFacade>, public IDuelLev
   ::Game::Car::VersusManager* VersusManager() const override { return versusManager.Get(); }
   void Restore() override;
   ::Engine::Event<>& MapAndOpponentSelectedEvent() override { return MapAndOpponentSelected; }
+  LevelConfig* CurrentConfig() override { return currentConfig(); }
+  ::Engine::Event<LevelConfig&>& ConfigChangedEvent() override { return ConfigChanged; }
+  ::Engine::Event<>& RestoredEvent() override { return Restored; }
+  std::optional<glm::vec3> LoserPosition() const override;
 
   // The currency flight follows the player's cash.
   ::Engine::Event<std::int32_t>* PlayerCashChanged() override;

@@ -55,6 +55,7 @@ class SpecialLevelConfig : public LevelConfig {
   std::optional<std::int32_t> championshipsCounter_;
   std::optional<std::int32_t> specialMapIndex_;
   std::optional<bool> isInChampionships_;
+  bool reportedEmptyCatalogue_ = false;
 
   static inline ::Utils::SceneInstance<SpecialLevelConfig> instance_;
 };

@@ -55,6 +55,7 @@ class MapChunk : public ::Engine::Behaviour {
   void PrepareTrap();
   void PlayTrap();
   void Restore();
+  // A fight already won: unbroken road, the trap let go (drawn again when the fight comes back).
   void HideTrap();
   // A chunk beyond the level's fights: unbroken road, no marker, no trap.
   void ExcludeFromGameplay();
@@ -72,8 +73,12 @@ class MapChunk : public ::Engine::Behaviour {
 
  private:
   void RememberChoice(const std::string& name);
-  void OnTrapLoaded(Trap::TrapBase& trap);
+  void OnTrapLoaded(Trap::TrapBase& trap, unsigned request);
   void ReleaseTrap();
+
+  // Counts trap requests; an answer to an older one is not taken.
+  unsigned trapRequest_ = 0;
+  bool reportedNoCandidates_ = false;
 };
 
 }  // namespace Game::Level

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -52,6 +53,8 @@ class MapsLoader : public ::Utils::SceneSingleton<MapsLoader> {
   void MapLoaded(::Engine::SceneObject& map);
   void MapFailedToLoad();
   void CheckLoading();
+  // The first slot that holds (or is loading) the path; -1 when none.
+  int LevelSlot(const std::string& path) const;
 
   int mapsToLoad_ = 0;
   Completed completed_;

@@ -13,6 +13,7 @@
 #include "engine/math/animation_curve.h"
 #include "engine/scene/behaviour.h"
 #include "framework/firebase/remote_config_table.h"
+#include "game/duel/car/match_view.h"
 #include "game/duel/match/reward_info.h"
 #include "game/duel/match/versus_analytics.h"
 
@@ -53,7 +54,7 @@ struct VersusManegerConfig;
 // (positive pulls towards the player's side, +z). The car dragged into the finish trigger loses;
 // the match then runs the ending, computes the reward, levels the player up on a win and announces
 // the result. Disabled at creation, after CompleteLevel and while the garage is shown.
-class VersusManager : public ::Engine::Behaviour {
+class VersusManager : public ::Engine::Behaviour, public IMatchView {
  public:
   enum class State : std::int32_t {
     BeforePlay = 0,
@@ -157,10 +158,13 @@ class VersusManager : public ::Engine::Behaviour {
 
   State CurrentState() const { return currentState_; }
   // True in every state but BeforePlay and Playing.
-  bool IsCarReachedLine() const { return currentState_ != State::BeforePlay && currentState_ != State::Playing; }
+  bool IsCarReachedLine() const override {
+    return currentState_ != State::BeforePlay && currentState_ != State::Playing;
+  }
   bool IsPlayerWon() const { return isPlayerWon_; }
   std::int32_t LosesInRow() const { return losesInRow_; }
-  CarFacade* Winner() const { return winner_.Get(); }
+  CarFacade* Winner() const override { return winner_.Get(); }
+  ::Engine::Event<const RewardInfo&>& CompletedEvent() override { return Completed; }
   CarFacade* Loser() const { return loser_.Get(); }
   CarSinglePiece* CarPiece() const { return piece_.Get(); }
   glm::vec3 PlayerNextPosition() const { return playerNextPosition_; }

@@ -30,15 +30,6 @@ bool Contains(const std::vector<std::string>& names, std::string_view name) {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-// A record that does not parse is kept beside its key before the player starts as new, so the
-// fresh profile never overwrites the only copy of what was saved.
-void KeepDamagedProfile(std::string_view key, std::string_view text) {
-  const std::string copyKey = std::string(key) + std::string(kDamagedRecordSuffix);
-  UserDataManager::Instance().Save(copyKey, text);
-  ::Engine::Console::Error("Saved profile " + Quoted(key) + " does not parse; it is kept under " + Quoted(copyKey) +
-                           " and the player starts as new.");
-}
-
 }  // namespace
 
 Car::CarUpgrades& PlayerFacade::Upgrades() const { return upgrades_; }
@@ -188,7 +179,7 @@ void PlayerFacade::LoadSave() {
   }
   auto loaded = PlayerData::Parse(text);
   if (!loaded) {
-    KeepDamagedProfile(kSaveKey, text);
+    KeepDamagedRecord(kSaveKey, text);
     StartNewProfile();
     return;
   }
@@ -208,7 +199,7 @@ void PlayerFacade::MigrateOldSave() {
     return;
   }
   if (!PlayerData::Parse(old)) {
-    KeepDamagedProfile(kOldSaveKey, old);
+    KeepDamagedRecord(kOldSaveKey, old);
   } else {
     store.Save(kSaveKey, old);
   }

@@ -40,7 +40,8 @@ class BridgeTrap : public TrapBase {
 
   void Play() override;
   void Restore() override;
-  // Only after the bridge was played: the base Play, the whole bridge off, the pieces on.
+  // Only after the bridge was played, once per play: the base Play, the whole bridge off, the pieces
+  // on.
   void DestroyBridge();
 
   bool IsPlayed() const { return isPlayed_; }
@@ -56,6 +57,7 @@ class BridgeTrap : public TrapBase {
   };
 
   bool isPlayed_ = false;
+  bool isCollapsed_ = false;
   std::vector<PiecePose> piecePoses_;
   ::Engine::Ref<BridgeDestroyTrigger> destroyTrigger_;
   ::Engine::Connection destroyEntered_;

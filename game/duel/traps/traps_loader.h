@@ -33,6 +33,7 @@ class TrapsLoader : public ::Utils::SceneSingleton<TrapsLoader> {
   void UnloadAll();
 
   std::size_t LoadersInUse() const { return loadersQueue_.size(); }
+  std::size_t HeldCount() const { return held_.size(); }
 
  protected:
   // Finds its slots, inactive ones included.
@@ -41,6 +42,8 @@ class TrapsLoader : public ::Utils::SceneSingleton<TrapsLoader> {
  private:
   ::Utils::ResourceObjectLoader* TakeLoader();
   bool IsHeld(const ::Utils::ResourceObjectLoader& loader) const;
+  // The slot goes back to idle and leaves the queue.
+  void Release(::Utils::ResourceObjectLoader& loader);
 
   std::vector<::Engine::Ref<::Utils::ResourceObjectLoader>> loaders_;
   // In load order; a slot is appended on every load.

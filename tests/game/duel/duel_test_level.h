@@ -10,6 +10,7 @@
 #include "engine/core/ref.h"
 #include "engine/scene/behaviour.h"
 #include "game/duel/level/duel_level.h"
+#include "game/duel/level/level_config.h"
 
 namespace GameTesting {
 
@@ -34,6 +35,11 @@ class DuelTestLevel : public Engine::Behaviour, public Game::Level::IDuelLevel {
   Game::Car::VersusManager* VersusManager() const override { return versus.Get(); }
   void Restore() override { ++restores; }
   Engine::Event<>& MapAndOpponentSelectedEvent() override { return mapAndOpponentSelected; }
+  Game::Level::LevelConfig* CurrentConfig() override { return currentConfig.Get(); }
+  int CurrentMapChunkIndex() override { return mapChunkIndex; }
+  Engine::Event<Game::Level::LevelConfig&>& ConfigChangedEvent() override { return configChanged; }
+  Engine::Event<>& RestoredEvent() override { return restored; }
+  std::optional<glm::vec3> LoserPosition() const override { return loserPosition; }
 
   bool ready = true;
   glm::vec3 finishPosition{0.0f};
@@ -50,6 +56,11 @@ class DuelTestLevel : public Engine::Behaviour, public Game::Level::IDuelLevel {
   Engine::Ref<Game::Player::PlayerFacade> player;
   Engine::Ref<Game::Car::VersusManager> versus;
   Engine::Event<> mapAndOpponentSelected;
+  Engine::Ref<Game::Level::LevelConfig> currentConfig;
+  int mapChunkIndex = 0;
+  Engine::Event<Game::Level::LevelConfig&> configChanged;
+  Engine::Event<> restored;
+  std::optional<glm::vec3> loserPosition;
 
   int completedOpponents = 0;
   int restores = 0;

@@ -180,9 +180,9 @@ TEST_F(PlayerProfileTest, ARecordThatDoesNotParseIsKeptBesideItsKeyBeforeThePlay
     EXPECT_EQ(player.nickname(), "Driver");
     EXPECT_EQ(SavedData().carName, "Digger") << "a new profile is saved after the copy";
     EXPECT_FALSE(Prefs::HasKey(kOldKey));
-    EXPECT_EQ(Logged(LogKind::Error, std::string("Saved profile \"") + c.key +
-                                         "\" does not parse; it is kept under \"" + c.damagedKey +
-                                         "\" and the player starts as new."),
+    EXPECT_EQ(Logged(LogKind::Error, std::string("Saved record \"") + c.key +
+                                         "\" does not parse; it was kept as \"" + c.damagedKey +
+                                         "\" and is read as new."),
               1)
         << c.key;
     Engine::Destroy(player.GameObject());

@@ -47,7 +47,11 @@ TEST_F(CarCatalogueTest, TheCatalogueKeepsItsOrderAndFindsCarsByUniqueName) {
   StartWithRemote("{}");
   std::vector<std::string> names;
   for (const auto& car : shop.carsLoadSettings) names.push_back(car->uniqueName);
-  EXPECT_EQ(names, (std::vector<std::string>{"Digger", "Racer", "Hauler"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Digger", "Racer", "Hauler", "Buggy", "Pickup", "Tractor", "Bus",
+                                              "Bulldozer", "Monster", "Tank"}));
+  for (const auto& car : shop.carsLoadSettings) {
+    EXPECT_EQ(car->path, "Cars/Models/" + car->uniqueName) << "each car's own model";
+  }
   EXPECT_EQ(shop.FindCar("Racer"), shop.carsLoadSettings[1]);
   EXPECT_EQ(shop.FindCar("Racer")->path, "Cars/Models/Racer");
   EXPECT_EQ(shop.FindCar("racer"), nullptr);
@@ -83,25 +87,52 @@ TEST_F(CarCatalogueTest, PerCarRecordsLiveUnderTheirObjectNameAndCountTheRemoteU
   EXPECT_EQ(digger->EngineLevel(), Game::Car::CarObject::MaxEngineLevel);
 }
 
-TEST_F(CarCatalogueTest, ABrokenSavedRecordReadsAsNoUpgradesWithAWarning) {
+// A record that does not read as a whole is copied aside (the latest damaged text wins) before a
+// later save could overwrite it; the car then starts without upgrades.
+TEST_F(CarCatalogueTest, ABrokenSavedRecordIsKeptAsideAndTheCarStartsWithoutUpgrades) {
   StartWithRemote("{}");
   struct Case {
     const char* saved;
+    bool damaged;
     int engineAddLevel;
   };
-  const Case cases[] = {{"not json", 0}, {"[1,2]", 0}, {R"({"engineAddLevel":"4","boostAddLevel":1})", 0},
-                        {R"({"engineAddLevel":4})", 4}};
+  const Case cases[] = {
+      {"not json", true, 0},
+      {"[1,2]", true, 0},
+      {R"({"engineAddLevel":"4","boostAddLevel":1})", true, 0},
+      {R"({"engineAddLevel":4})", false, 4},
+      {R"({"engineAddLevel":4294967296})", true, 0},
+      {R"({"canUnlockByVideo":1})", true, 0},
+      {R"({"engineAddLevel":2,"paintJob":"red"})", false, 2},
+  };
+  const std::string copyKey = "RacerDataName_damaged";
   for (const auto& c : cases) {
+    const std::string before = Engine::Prefs::GetString(copyKey);
+    const auto errorsBefore = logs_.Count(Engine::LogKind::Error);
     Engine::Prefs::SetString("RacerDataName", c.saved);
     auto racer = CarLoadSetting::Load("Cars/Settings/Racer");
     EXPECT_EQ(racer->GetData().engineAddLevel, c.engineAddLevel) << c.saved;
     EXPECT_EQ(Engine::Prefs::GetString("RacerDataName"), c.saved) << "nothing saved is overwritten by a read";
+    EXPECT_EQ(Engine::Prefs::GetString(copyKey), c.damaged ? std::string(c.saved) : before) << c.saved;
+    EXPECT_EQ(logs_.Count(Engine::LogKind::Error), errorsBefore + (c.damaged ? 1 : 0)) << c.saved;
   }
+  EXPECT_TRUE(logs_.Contains(Engine::LogKind::Error, "\"RacerDataName\""));
+
+  // Buying an upgrade saves over the damaged text only once it has been kept.
+  Engine::Prefs::SetString("RacerDataName", "{broken");
+  auto racer = CarLoadSetting::Load("Cars/Settings/Racer");
+  Game::Car::CarObject& car = Engine::SceneObject::Create("Model").AddComponent<Game::Car::CarObject>();
+  car.SetLoadSetting(racer);
+  car.UpdgradeEngineLevel();
+  EXPECT_EQ(Engine::Prefs::GetString(copyKey), "{broken");
+  EXPECT_EQ(Engine::Prefs::GetString("RacerDataName"), R"({"canUnlockByVideo":false,"engineAddLevel":1,"boostAddLevel":0})");
 }
 
 TEST_F(CarCatalogueTest, RemoteSkinPricesAndAdFlagsWinOverTheShippedOnesWhenTheyParse) {
   StartWithRemote(R"({"skins_prices": "{\"Crimson\": {\"price\": 120, \"canBeUnlockedByAd\": \"True\"},)"
                   R"( \"Ocean\": {\"price\": \"cheap\", \"canBeUnlockedByAd\": \"maybe\"},)"
+                  R"( \"Default\": {\"price\": -1, \"canBeUnlockedByAd\": \"True\"},)"
+                  R"( \"Special_Racer\": {\"price\": -300},)"
                   R"( \"Special_Digger\": {\"price\": 42, \"canBeUnlockedByAd\": true}}"})");
   Game::Car::CarObject& model = Engine::SceneObject::Create("Model").AddComponent<Game::Car::CarObject>();
   model.specialSkinPrice = 900;
@@ -118,7 +149,8 @@ TEST_F(CarCatalogueTest, RemoteSkinPricesAndAdFlagsWinOverTheShippedOnesWhenThey
       {"Ocean", "Racer", 350, true},       // unparsable remote values: shipped
       {"Striped", "Racer", 5, false},      // no remote entry
       {"Special", "Digger", 42, true},     // the special skin of Digger only
-      {"Special", "Racer", 900, false},    // another car's special skin: its model's values
+      {"Special", "Racer", 900, false},    // a negative remote price, another car's: its model's values
+      {"Default", "Racer", 0, true},       // a negative remote price reads as absent; the flag still counts
   };
   for (const auto& c : cases) {
     auto skin = shop.FindSkin(c.skin);

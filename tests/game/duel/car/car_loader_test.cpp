@@ -129,6 +129,48 @@ TEST_F(CarLoaderTest, UnloadedAndFailedSlotsLeaveTheEvictionQueue) {
   EXPECT_EQ(loader->LoadersInUse(), 0u);
 }
 
+// A model swapped into a car is the one active object among the slots: no load evicts it, whatever
+// its age, and a preload leaves the oldest loaded model alone while its load is still in flight.
+TEST_F(CarLoaderTest, NoLoadEvictsAModelACarIsDrivingAndAPreloadWaitsForLoadsInFlight) {
+  CarObject* digger = LoadAndWait("Digger");
+  ASSERT_NE(digger, nullptr);
+  digger->GameObject().SetActive(true);  // another car drives it
+  Engine::Ref<CarObject> racer(LoadAndWait("Racer"));
+  ASSERT_TRUE(racer);
+
+  EXPECT_EQ(loader->Load(Car("Hauler"), {}, {}, CarLoader::LoadPurpose::Change), CarLoader::LoadStart::Loading);
+  world_.StepFrames(3, kFrame);
+  EXPECT_FALSE(racer) << "the younger model went";
+  EXPECT_TRUE(Engine::Ref<CarObject>(digger));
+
+  // Hauler is loaded and idle, Digger driven: a preload may take Hauler's slot...
+  failures.clear();
+  EXPECT_EQ(loader->Load(Car("Racer"), {}, [this] { failures.push_back("Racer"); }, CarLoader::LoadPurpose::Preload),
+            CarLoader::LoadStart::Loading);
+  // ...but not Racer's while it loads, nor Digger's.
+  EXPECT_EQ(loader->Load(Car("Buggy"), {}, [this] { failures.push_back("Buggy"); }, CarLoader::LoadPurpose::Preload),
+            CarLoader::LoadStart::Refused);
+  EXPECT_EQ(failures, std::vector<std::string>{"Buggy"});
+  world_.StepFrames(3, kFrame);
+  EXPECT_EQ(failures, std::vector<std::string>{"Buggy"});
+  EXPECT_EQ(loader->Load(Car("Digger"), {}, {}, CarLoader::LoadPurpose::Preload), CarLoader::LoadStart::Loaded);
+}
+
+// A load abandoned while in flight, by an eviction or an unload, reports its failure.
+TEST_F(CarLoaderTest, AbandonedLoadsReportTheirFailure) {
+  Load(Car("Digger"));
+  Load(Car("Racer"));
+  Load(Car("Hauler"));  // evicts Digger's load before it arrived
+  EXPECT_EQ(failures, std::vector<std::string>{"Digger"});
+  loader->Unload(*Car("Racer"));
+  EXPECT_EQ(failures, (std::vector<std::string>{"Digger", "Racer"}));
+  loader->UnloadAll();
+  EXPECT_EQ(failures, (std::vector<std::string>{"Digger", "Racer", "Hauler"}));
+  world_.StepFrames(3, kFrame);
+  EXPECT_TRUE(loaded.empty());
+  EXPECT_EQ(loader->LoadersInUse(), 0u);
+}
+
 TEST_F(CarLoaderTest, AColourSkinPaintsEveryRendererAndDefaultRestoresTheModelsOwnPaint) {
   CarObject* car = LoadAndWait("Digger");
   ASSERT_NE(car, nullptr);
