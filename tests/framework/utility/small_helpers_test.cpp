@@ -180,5 +180,17 @@ TEST(PerformanceTest, MeasuresByKeyAndReportsMisuse) {
                                                  "The key load already not being currently measured. ignoring"}));
 }
 
+TEST(PerformanceTest, AMeasureLeftOpenEndsWithItsRun) {
+  {
+    ::Engine::World run;
+    Diagnostics::Performance::StartExecution("left open");
+  }
+  LogLines log;
+  Diagnostics::Performance::StartExecution("left open");
+  Diagnostics::Performance::EndExecution("left open");
+  ASSERT_EQ(log.Get().size(), 1u);
+  EXPECT_TRUE(log.Get()[0].starts_with("Execution of left open ended.")) << log.Get()[0];
+}
+
 }  // namespace
 }  // namespace Velmora
