@@ -12,9 +12,12 @@
 #include "engine/window/window.h"
 #include "framework/core/initialization/framework_hooks.h"
 #include "game/foundation/controller/game_controller.h"
+#include "platform/desktop/desktop_mediation_sdk.h"
 #include "platform/desktop/desktop_plugins.h"
+#include "platform/desktop/mediation_ad_modal_overlay.h"
 #include "platform/desktop/privacy_popup_modal_overlay.h"
 #include "platform/desktop/privacy_popup_plugin.h"
+#include "sdk/ads/sdk_startup.h"
 
 namespace RopeDuel {
 
@@ -36,7 +39,9 @@ GameSession::GameSession(Engine::Window* window) : sound_(window == nullptr) {
   // Headless runs have no one to click, so their popup keeps answering from its setting.
   if (window != nullptr) {
     Platform::PrivacyPopupPlugin::SetOverlay(std::make_shared<Platform::PrivacyPopupModalOverlay>());
+    Platform::DesktopMediationSdk::SetOverlay(std::make_shared<Platform::MediationAdModalOverlay>());
   }
+  Tallwick::Zestplay::RegisterAdvertisingSdk();
   Velmora::InstallFrameworkHooks(*world_);
   // The controller exists before the first scene, which is the loading scene.
   GameController::InstallStartupHook(*world_);
@@ -46,6 +51,7 @@ GameSession::GameSession(Engine::Window* window) : sound_(window == nullptr) {
 GameSession::~GameSession() {
   world_->Shutdown();
   sceneLoaded_.Disconnect();
+  Tallwick::Zestplay::UnregisterAdvertisingSdk();
   // The renderer's context goes with the window, which outlives the session.
   Engine::Renderer::SetBackend(nullptr);
   // The end of the run stops the plug-ins' threads and forgets what the static facades kept.

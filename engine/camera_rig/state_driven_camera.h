@@ -27,6 +27,11 @@ class StateDrivenCamera final : public VirtualCameraBase {
   std::vector<Instruction> instructions;
   // Between children; entries name the child camera objects.
   CameraBlendTable blends;
+  // When set, the selector owns its children's active flags: only the live child's object (and,
+  // while a blend from it runs, the outgoing one's) is active, and every child whose camera is
+  // enabled may be chosen. Each turn of a child then reaches its components as a new activation,
+  // so a fly-in that starts when its camera is enabled plays every time its state comes back.
+  bool activateLiveChildOnly = false;
 
   // The cameras on the direct children of this object, in sibling order.
   std::vector<VirtualCameraBase*> ChildCameras() const;
@@ -38,6 +43,9 @@ class StateDrivenCamera final : public VirtualCameraBase {
 
  private:
   VirtualCameraBase* ChooseChild(const std::vector<VirtualCameraBase*>& children) const;
+  // Children whose camera component is enabled, whether their object is active or not.
+  std::vector<VirtualCameraBase*> SelectableChildren() const;
+  void DeactivateIdleChildren(const std::vector<VirtualCameraBase*>& children);
 
   CameraBlender blender_;
 };

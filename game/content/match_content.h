@@ -25,8 +25,4 @@ Game::Car::VersusManager& AddMatch(Engine::SceneObject& levelRoot, int carLoader
 // animator, the slow motion and the car lights.
 void AddCameraRig(Engine::SceneObject& levelRoot, Game::Level::LevelStateMachine& stateMachine);
 
-// Gives the engine each duel type's execution order (the type's kExecutionOrder): both cars'
-// drive, then the match within a physics step; the rope after them within a frame.
-void RegisterDuelExecutionOrder();
-
 }  // namespace Game::Content

@@ -4,6 +4,10 @@
 #include "platform/desktop/analytics_plugin.h"
 #include "platform/desktop/bundle_object.h"
 #include "platform/desktop/crash_reporting_plugin.h"
+#include "platform/desktop/desktop_attribution_sdk.h"
+#include "platform/desktop/desktop_mediation_sdk.h"
+#include "platform/desktop/desktop_social_sdk.h"
+#include "platform/desktop/device_plugin.h"
 #include "platform/desktop/haptics.h"
 #include "platform/desktop/native_advertisements_plugin.h"
 #include "platform/desktop/privacy_popup_plugin.h"
@@ -19,6 +23,7 @@ void RegisterDesktopPlugins() {
   RemoteConfigPlugin::Register();
   AnalyticsPlugin::Register();
   CrashReportingPlugin::Register();
+  DevicePlugin::Register();
 }
 
 void ResetDesktopPlugins() {
@@ -28,6 +33,10 @@ void ResetDesktopPlugins() {
   RemoteConfigPlugin::Reset();
   AnalyticsPlugin::Reset();
   CrashReportingPlugin::Reset();
+  DesktopMediationSdk::Reset();
+  DesktopAttributionSdk::Reset();
+  DesktopSocialSdk::Reset();
+  DevicePlugin::Reset();
   Haptics::Reset();
 }
 
@@ -36,6 +45,9 @@ void FlushDesktopPlugins() {
   NativeAdvertisementsPlugin::Flush();
   AnalyticsPlugin::Flush();
   CrashReportingPlugin::Flush();
+  DesktopMediationSdk::Flush();
+  DesktopAttributionSdk::Flush();
+  DesktopSocialSdk::Flush();
   Haptics::Flush();
 }
 

@@ -18,6 +18,16 @@ namespace Game::GameCore::Utils {
 // background colour and far plane from the map.
 class GameplayCamera : public ::Utils::SceneSingleton<GameplayCamera> {
  public:
+  GameplayCamera() = default;
+  // A copy finds the camera of its own object.
+  GameplayCamera(const GameplayCamera& other)
+      : SceneSingleton(other),
+        boostZoomTargetDelta(other.boostZoomTargetDelta),
+        zoomCurve(other.zoomCurve),
+        zoomDuration(other.zoomDuration),
+        isBoostOn(other.isBoostOn),
+        t(other.t) {}
+
   // Degrees by which the field of view narrows at full boost zoom.
   float boostZoomTargetDelta = 2.0f;
   ::Engine::AnimationCurve zoomCurve = ::Engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);

@@ -12,9 +12,15 @@ class VirtualCamera;
 namespace Game::Gameplay {
 
 // The virtual camera that films the pull: when enabled it registers itself with the gameplay camera
-// and records its follow offset and field of view as the defaults the boost zoom works from.
+// and records its follow offset and field of view as the defaults the boost zoom works from; when
+// disabled it puts them back.
 class GameplayVirtualCamera : public ::Engine::Behaviour {
  public:
+  GameplayVirtualCamera() = default;
+  // A copy finds the virtual camera of its own object.
+  GameplayVirtualCamera(const GameplayVirtualCamera& other)
+      : Behaviour(other), defaultTrasposerOffset(other.defaultTrasposerOffset), defaultFov(other.defaultFov) {}
+
   // Spelling kept.
   glm::vec3 defaultTrasposerOffset{0.0f};
   float defaultFov = 60.0f;
@@ -24,6 +30,8 @@ class GameplayVirtualCamera : public ::Engine::Behaviour {
 
  protected:
   void OnEnable() override;
+  // Gives the lens and the follow offset back their defaults.
+  void OnDisable() override;
 
  private:
   ::Engine::Ref<::Engine::VirtualCamera> virtualCamera_;

@@ -6,8 +6,9 @@
 #include "engine/scene/behaviour.h"
 
 namespace Engine {
+class RefRemap;
 class Transform;
-}
+}  // namespace Engine
 
 namespace Game::Gameplay {
 
@@ -25,6 +26,7 @@ class PlayerLight : public ::Engine::Behaviour {
  protected:
   void Awake() override;
   void Update() override;
+  void RemapReferences(const ::Engine::RefRemap& remap) override;
 };
 
 }  // namespace Game::Gameplay

@@ -19,6 +19,10 @@ namespace Game::Gameplay {
 // and the boss and tutorial overlays wait for its end.
 class StartCameraAnimation : public ::Engine::Behaviour {
  public:
+  StartCameraAnimation() = default;
+  // A copy flies its own camera: the flight in progress and the camera found stay with the original.
+  StartCameraAnimation(const StartCameraAnimation& other);
+
   glm::vec3 startOffset{0.0f};
   glm::vec3 endOffset{0.0f};
   ::Engine::Ease followEase = ::Engine::Ease::OutQuad;
@@ -35,6 +39,7 @@ class StartCameraAnimation : public ::Engine::Behaviour {
 
  protected:
   void OnEnable() override;
+  void OnDestroy() override;
 
  private:
   void Finish();
@@ -42,6 +47,7 @@ class StartCameraAnimation : public ::Engine::Behaviour {
   ::Engine::Ref<::Engine::VirtualCamera> virtualCamera_;
   // The follow damping on x, y and z, set to 0 for the flight and given back at its end.
   glm::vec3 savedDamping_{0.0f};
+  bool flying_ = false;
   ::Engine::Tween followTween_;
   ::Engine::Tween lookAtTween_;
 };

@@ -70,6 +70,7 @@ class VersusManager : public ::Engine::Behaviour, public IMatchView {
 
   // After both cars' drive within a physics step.
   static constexpr int kExecutionOrder = -100;
+  int ExecutionOrder() const override { return kExecutionOrder; }
 
   static constexpr std::string_view kLostCounterKey = "VersusManager_lostCounter";
   static constexpr std::string_view kDifficultyMultiplierKey = "difficultyMultiplier";
@@ -179,6 +180,8 @@ class VersusManager : public ::Engine::Behaviour, public IMatchView {
   bool IsLineTensioned() const { return isLineTensioned_; }
   float StartIndicatorBonus() const { return startIndicatorBonus_; }
   const std::vector<::Engine::Ref<CarFacade>>& Cars() const { return cars_; }
+  // The scene's tuning, or the code defaults when it has none.
+  const VersusManegerConfig& Config() const;
 
  protected:
   void Awake() override;
@@ -194,6 +197,9 @@ class VersusManager : public ::Engine::Behaviour, public IMatchView {
   void SetOpponentStats();
   void PlayMiniGame();
   void DriftModel(CarObject& model);
+  void StopDrift();
+  // Every model's wheel spin of the start off.
+  void ClearStartSpin();
   void StartObstacleCounting();
   void StopObstacleCounting();
   void OnObstacleHit(const ::Engine::Collision& collision);
@@ -222,6 +228,9 @@ class VersusManager : public ::Engine::Behaviour, public IMatchView {
   void StartReachingNextOpponent();
   RewardInfo ComputeReward() const;
   void StopTireBurn();
+  void StopBurningGumLater(::Engine::Ref<CarFacade> car);
+  // Every timed step of the start and the ending but the weave.
+  void StopTimedSteps();
 
   Level::IDuelLevel* LevelView() const;
   CarFacade* PlayerCar() const;
@@ -256,6 +265,11 @@ class VersusManager : public ::Engine::Behaviour, public IMatchView {
   std::optional<std::int64_t> tapTime_;
   bool turnToggle_ = false;
   std::shared_ptr<::Utils::Transition> currentTurnTransition_;
+  std::vector<std::shared_ptr<::Utils::Transition>> driftTransitions_;
+  std::shared_ptr<::Utils::Transition> startBurnTransition_;
+  std::shared_ptr<::Utils::Transition> playingDelayTransition_;
+  std::shared_ptr<::Utils::Transition> burningGumTransition_;
+  bool subscribedToRemoteValues_ = false;
   float reachingNextOpponentCurrentSpeed_ = 0.0f;
   glm::vec3 playerNextPosition_{0.0f};
   glm::vec3 opponentNextPosition_{0.0f};

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "engine/math/animation_curve.h"
 #include "engine/resources/config_assets.h"
 
 namespace Game::Car {
@@ -63,5 +64,14 @@ ENGINE_CONFIG_FIELDS(VersusManegerConfig, dustStartSpeed, maxLineDistance, maxTe
                      reachingNextOpponentBoostAddition, restoreDefaultPositionDelta, restoreDefaultRotationDelta,
                      bonusUpdateVelocityReduction, useRotSimForce, rotSimForce, farAwayTriggerDistanceZ,
                      farAwayTriggerDistanceY, bonusForceImpuse, playingStateDelay)
+
+// The match's difficulty curve: from the player's level to the opponent's strength factor (the
+// opponent's engine level is this factor times the level).
+struct MatchDifficulty {
+  static constexpr std::string_view kResourcePath = "Match/Difficulty";
+  ::Engine::AnimationCurve difficulty;
+};
+
+ENGINE_CONFIG_FIELDS(MatchDifficulty, difficulty)
 
 }  // namespace Game::Car

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/ref.h"
 #include "engine/math/animation_curve.h"
 #include "engine/scene/behaviour.h"
@@ -21,8 +23,11 @@ namespace Game::Rope {
 // spanning it. It carries no force: the pull is the match's.
 class BoneRope : public ::Engine::Behaviour {
  public:
+  BoneRope() = default;
+
   // After the cars' and the match's per-frame work.
   static constexpr int kExecutionOrder = 100;
+  int ExecutionOrder() const override { return kExecutionOrder; }
   static constexpr std::size_t kInitialPartsCapacity = 30;
   static constexpr float kShownScale = 0.5f;
   static constexpr float kToggleDuration = 0.25f;
@@ -48,6 +53,8 @@ class BoneRope : public ::Engine::Behaviour {
   const ::Engine::AnimationCurve& Curve() const { return curve_; }
 
  protected:
+  BoneRope(const BoneRope& other);
+
   // Collects the bones (every child, in order) and disables itself until both cars have a model.
   void Awake() override;
   void Update() override;
@@ -55,8 +62,9 @@ class BoneRope : public ::Engine::Behaviour {
 
  private:
   void RebuildCurve(float sag);
-  void PlaceCapsule(float length);
-  void LayBones(int boneCount);
+  void PlaceCapsule(glm::vec3 start, glm::vec3 end);
+  void LayBones(glm::vec3 start, glm::vec3 end, int boneCount);
+  void ScaleTo(float scale);
 
   std::vector<::Engine::Ref<::Engine::Transform>> parts_;
   ::Engine::AnimationCurve curve_;

@@ -244,6 +244,65 @@ TEST_F(CameraRigTest, TheStateDrivenCameraFollowsTheAnimatorStateWithPerStateBle
   EXPECT_EQ(selector.LiveChild(), &start);
 }
 
+// A behaviour that counts how often its object was switched on.
+class EnableCounter final : public Behaviour {
+ public:
+  int enables = 0;
+
+ protected:
+  void OnEnable() override { ++enables; }
+};
+
+TEST_F(CameraRigTest, ASelectorThatOwnsItsChildrenKeepsOnlyTheLiveAndTheOutgoingActive) {
+  std::string state = "Start";
+  auto& selectorObject = SceneObject::Create("States");
+  auto& selector = selectorObject.AddComponent<StateDrivenCamera>();
+  selector.activateLiveChildOnly = true;
+  selector.stateSource = [&] { return state; };
+  selector.blends.defaultBlend = {CameraBlendDefinition::Style::Linear, 0.5f};
+  auto makeChild = [&](const std::string& name, glm::vec3 position) -> VirtualCamera& {
+    auto& child = Parked(name, position, 10);
+    child.Transform().SetParent(&selectorObject.Transform());
+    return child;
+  };
+  auto& start = makeChild("start", {0, 0, 0});
+  auto& gameplay = makeChild("gameplay", {10, 0, 0});
+  auto& finish = makeChild("finish", {0, 10, 0});
+  auto& startCounter = start.GameObject().AddComponent<EnableCounter>();
+  selector.instructions = {{"Start", &start}, {"Drive", &gameplay}, {"Finish", &finish}};
+
+  world_.StepFrame(kFrame);
+  EXPECT_EQ(selector.LiveChild(), &start);
+  EXPECT_TRUE(start.GameObject().ActiveSelf());
+  EXPECT_FALSE(gameplay.GameObject().ActiveSelf());
+  EXPECT_FALSE(finish.GameObject().ActiveSelf());
+
+  // An inactive child is chosen by its state, woken, and the one it replaces stays on for the blend.
+  state = "Drive";
+  world_.StepFrame(kFrame);
+  EXPECT_EQ(selector.LiveChild(), &gameplay);
+  EXPECT_TRUE(gameplay.GameObject().ActiveSelf());
+  EXPECT_TRUE(start.GameObject().ActiveSelf());
+  world_.StepFrames(10, kFrame);
+  EXPECT_NEAR(CameraPosition().x, 4.0f, 1e-3f);  // the woken camera blends from where it stands
+  world_.StepFrames(20, kFrame);
+  EXPECT_FALSE(start.GameObject().ActiveSelf());
+  EXPECT_NEAR(CameraPosition().x, 10.0f, 1e-4f);
+
+  // Each return of its state is a new activation of the child's components.
+  state = "Start";
+  world_.StepFrames(30, kFrame);
+  EXPECT_EQ(selector.LiveChild(), &start);
+  EXPECT_EQ(startCounter.enables, 2);
+  EXPECT_FALSE(gameplay.GameObject().ActiveSelf());
+
+  // A child whose camera is switched off is never chosen, and an unknown state keeps the first.
+  start.SetEnabled(false);
+  state = "Unknown";
+  world_.StepFrames(30, kFrame);
+  EXPECT_EQ(selector.LiveChild(), &gameplay);
+}
+
 TEST_F(CameraRigTest, IgnoringTimeScaleKeepsTheBlendInRealTime) {
   Parked("a", {0, 0, 0}, 10);
   auto& b = Parked("b", {10, 0, 0}, 5);
