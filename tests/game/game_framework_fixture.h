@@ -37,6 +37,15 @@ class GameFrameworkTest : public Velmora::Testing::FirebaseStartupTest {
     Engine::Console::SetEcho(true);
   }
 
+  // The game's start-up flags forgotten as by a new process, for a test that starts a second run
+  // inside its world (the end of the world does this by itself).
+  static void ForgetGameProcess() {
+    GameLoader::ResetForNewProcess();
+    Game::RemoteConfig::Reset();
+    Game::AdvertisingSdkStartup::Reset();
+    Bootstrap::ResetSessionCounter();
+  }
+
   std::shared_ptr<Velmora::Firebase::IFirebaseRemoteConfigService> RemoteService() const {
     return Velmora::Core::GetService<Velmora::Firebase::IFirebaseRemoteConfigService>();
   }
