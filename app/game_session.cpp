@@ -16,6 +16,8 @@
 #include "platform/desktop/desktop_plugins.h"
 #include "platform/desktop/mediation_ad_modal_overlay.h"
 #include "platform/desktop/privacy_popup_modal_overlay.h"
+#include "platform/desktop/web_view_ad_modal_overlay.h"
+#include "platform/desktop/web_view_ads_plugin.h"
 #include "platform/desktop/privacy_popup_plugin.h"
 #include "sdk/ads/sdk_startup.h"
 
@@ -39,6 +41,7 @@ GameSession::GameSession(Engine::Window* window) : sound_(window == nullptr) {
   // Headless runs have no one to click, so their popup keeps answering from its setting.
   if (window != nullptr) {
     Platform::PrivacyPopupPlugin::SetOverlay(std::make_shared<Platform::PrivacyPopupModalOverlay>());
+    Platform::WebViewAdsPlugin::SetOverlay(std::make_shared<Platform::WebViewAdModalOverlay>());
     Platform::DesktopMediationSdk::SetOverlay(std::make_shared<Platform::MediationAdModalOverlay>());
   }
   Tallwick::Zestplay::RegisterAdvertisingSdk();

@@ -10,6 +10,7 @@
 #include "framework/core/loop_host/loop_host_module.h"
 #include "framework/core/metadata/metadata_module.h"
 #include "framework/core/services/services_module.h"
+#include "framework/crosspromo/crosspromo_module.h"
 #include "framework/firebase/firebase_module.h"
 #include "framework/localization/localization_module.h"
 #include "framework/privacy/privacy_modules.h"
@@ -50,7 +51,7 @@ const ModuleRegistration kModules[] = {
     {"Velmora.Consent", Privacy::RegisterConsentModule},
     {Firebase::kFirebaseModuleName, Firebase::RegisterFirebaseModule},
     {"Velmora.Gaid", Privacy::RegisterGaidModule},
-    // "Velmora.CrossPromo": its services go here.
+    {CrossPromo::kCrossPromoModuleName, CrossPromo::RegisterCrossPromoModule},
     {"Velmora.Advertisements", Privacy::RegisterAdvertisementsModule},
     {Firebase::kRemoteConfigModuleName, Firebase::RegisterRemoteConfigModule},
     {Firebase::kCrashlyticsModuleName, Firebase::RegisterCrashlyticsModule},

@@ -14,6 +14,7 @@
 #include "platform/desktop/native_advertisements_plugin.h"
 #include "platform/desktop/privacy_popup_plugin.h"
 #include "platform/desktop/remote_config_plugin.h"
+#include "platform/desktop/web_view_ads_plugin.h"
 
 namespace Platform {
 
@@ -27,6 +28,7 @@ void RegisterDesktopPlugins() {
   RemoteConfigPlugin::Register();
   AnalyticsPlugin::Register();
   CrashReportingPlugin::Register();
+  WebViewAdsPlugin::Register();
   DevicePlugin::Register();
 }
 
@@ -37,6 +39,7 @@ void ResetDesktopPlugins() {
   RemoteConfigPlugin::Reset();
   AnalyticsPlugin::Reset();
   CrashReportingPlugin::Reset();
+  WebViewAdsPlugin::Reset();
   DesktopMediationSdk::Reset();
   DesktopAttributionSdk::Reset();
   DesktopSocialSdk::Reset();
@@ -49,6 +52,7 @@ void FlushDesktopPlugins() {
   NativeAdvertisementsPlugin::Flush();
   AnalyticsPlugin::Flush();
   CrashReportingPlugin::Flush();
+  WebViewAdsPlugin::Flush();
   DesktopMediationSdk::Flush();
   DesktopAttributionSdk::Flush();
   DesktopSocialSdk::Flush();

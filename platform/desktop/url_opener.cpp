@@ -16,7 +16,9 @@ extern char** environ;
 namespace Platform {
 namespace {
 
-constexpr std::string_view kSchemes[] = {"http://", "https://"};
+// The store app's own scheme opens the store on a promoted app's page.
+constexpr std::string_view kSchemes[] = {"http://", "https://", "market://"};
+// The store scheme is opened too; the words stay those the logs have always carried.
 constexpr const char* kRefused = "Not opening the address: only http:// and https:// addresses are opened: ";
 
 struct LauncherSlot {

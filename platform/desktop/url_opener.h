@@ -7,7 +7,8 @@
 
 namespace Platform {
 
-// Opens web addresses in the desktop's browser. Only http:// and https:// addresses are handed on,
+// Opens web addresses in the desktop's browser. Only http://, https:// and the store's market://
+// addresses are handed on,
 // and always as one argument of "xdg-open" started without a shell, so an address can never become
 // a command or an option.
 class UrlOpener {
@@ -17,7 +18,7 @@ class UrlOpener {
   // Starts a program from its argument list (the program's name first); false when it could not.
   using Launcher = std::function<bool(const std::vector<std::string>& arguments)>;
 
-  // Whether the address may be opened: an http or https scheme, something after it, and no
+  // Whether the address may be opened: an http, https or market scheme, something after it, and no
   // whitespace or control characters.
   static bool IsOpenable(std::string_view url);
 

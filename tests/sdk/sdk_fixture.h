@@ -17,6 +17,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/storage/prefs.h"
 #include "engine/time/time.h"
+#include "framework/crosspromo/crosspromo_module.h"
 #include "framework/crosspromo/crosspromo_service.h"
 #include "framework/crosspromo/rewarded.h"
 #include "framework/privacy/i_consent_service.h"
@@ -139,6 +140,9 @@ class SdkTest : public GameTesting::GameFrameworkTest {
   ~SdkTest() override {
     world_.Shutdown();
     ForgetSdk();
+    // Core lets go of this fixture's own registry before it goes.
+    Velmora::Core::ShutDown(true);
+    Velmora::Core::Reset();
   }
 
   // As between two runs of the program: the SDK and the vendor SDKs under it start over.
@@ -180,14 +184,23 @@ class SdkTest : public GameTesting::GameFrameworkTest {
     std::ofstream(root_ / "resources" / "Configs" / "AdsConfig.json", std::ios::trunc) << json;
   }
 
-  // The tests' own promotional-ad service among the framework's services.
+  // The tests' own promotional-ad service in place of the framework's: the registry behind Core
+  // is the framework's modules without the promotional-ad module, and the fake.
   void InstallCrossPromo() {
-    registry_.Add<Velmora::CrossPromo::CrossPromoService>("Tests.CrossPromoService").Interface().Base<Velmora::ICoreService>();
-    registry_.Add<FakeCrossPromoService>(FakeCrossPromoService::kTypeName)
+    Velmora::Core::ShutDown(true);
+    std::vector<Velmora::ModuleRegistration> modules;
+    for (const auto& module : Velmora::FrameworkModules()) {
+      if (std::string_view(module.name) != Velmora::CrossPromo::kCrossPromoModuleName) modules.push_back(module);
+    }
+    promoRegistry_.RegisterModules(modules);
+    promoRegistry_.Add<Velmora::CrossPromo::CrossPromoService>("Tests.CrossPromoService").Interface().Base<Velmora::ICoreService>();
+    promoRegistry_.Add<FakeCrossPromoService>(FakeCrossPromoService::kTypeName)
         .Base<Velmora::CrossPromo::CrossPromoService>()
         .Base<Velmora::CoreService>()
         .Declare(Velmora::RequiredServices{});
+    Velmora::Core::Reset(promoRegistry_);
   }
+  Velmora::TypeRegistry promoRegistry_;
 
   void StartFramework() {
     Velmora::Core::Initialize();

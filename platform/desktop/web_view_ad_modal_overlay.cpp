@@ -1,0 +1,153 @@
+#include "platform/desktop/web_view_ad_modal_overlay.h"
+
+#include <fstream>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+#include "engine/core/console.h"
+#include "engine/math/color.h"
+#include "engine/render/render_texture.h"
+#include "engine/scene/scene_functions.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/event_handlers.h"
+#include "engine/ui/graphic_raycaster.h"
+#include "engine/ui/image.h"
+#include "engine/ui/raw_image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/texture_image.h"
+#include "engine/video/video_player.h"
+
+namespace Platform {
+namespace {
+
+constexpr const char* kNoWorld = "Web-view ad overlay: there is no world to draw it in";
+constexpr const char* kUnreadable = "Web-view ad overlay: the creative cannot be read: ";
+
+constexpr Engine::Vector2 kReferenceResolution{1280.0f, 720.0f};
+constexpr Engine::Vector2 kBannerSize{640.0f, 100.0f};
+constexpr Engine::Vector2 kFullScreenSize{960.0f, 540.0f};
+constexpr Engine::Vector2 kCloseSize{56.0f, 56.0f};
+constexpr int kVideoTextureSize = 512;
+constexpr Engine::Color kBackdropColor{0.0f, 0.0f, 0.0f, 0.85f};
+constexpr Engine::Color kCloseColor{0.15f, 0.15f, 0.15f, 0.9f};
+
+// The creative's tap: the ad's click, reported by the plug-in like the device's.
+class CreativeTap : public Engine::Behaviour, public Engine::IPointerClickHandler {
+ public:
+  explicit CreativeTap(std::string adId) : adId_(std::move(adId)) {}
+  void OnPointerClick(Engine::PointerEventData&) override { WebViewAdsPlugin::Click(adId_); }
+
+ private:
+  std::string adId_;
+};
+
+Engine::SceneObject& MakeChild(Engine::SceneObject& parent, const std::string& name, Engine::Vector2 center,
+                               Engine::Vector2 size) {
+  auto& object = Engine::SceneObject::Create(name);
+  object.Transform().SetParent(&parent.Transform(), false);
+  auto& rect = Engine::EnsureRectTransform(object);
+  rect.SetAnchoredPosition(center);
+  rect.SetSizeDelta(size);
+  return object;
+}
+
+Engine::SceneObject& MakeRoot() {
+  auto& root = Engine::SceneObject::Create(WebViewAdModalOverlay::kRootName);
+  auto& canvas = root.AddComponent<Engine::Canvas>();
+  canvas.renderMode = Engine::RenderMode::ScreenSpaceOverlay;
+  canvas.sortingOrder = WebViewAdModalOverlay::kSortingOrder;
+  auto& scaler = root.AddComponent<Engine::CanvasScaler>();
+  scaler.uiScaleMode = Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler.referenceResolution = kReferenceResolution;
+  scaler.matchWidthOrHeight = 0.5f;
+  root.AddComponent<Engine::GraphicRaycaster>();
+  return root;
+}
+
+std::shared_ptr<const Engine::TextureImage> ReadImage(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return nullptr;
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return Engine::TextureImage::Decode(path, bytes);
+}
+
+}  // namespace
+
+void WebViewAdModalOverlay::Open(const WebViewAdView& view) {
+  if (Engine::World::TryCurrent() == nullptr) {
+    Engine::Console::Error(kNoWorld);
+    return;
+  }
+  Close(view.adId);
+  auto& root = MakeRoot();
+  Engine::SceneManager::DontDestroyOnLoad(root);
+  const bool banner = view.kind == WebViewAdKind::Banner;
+  const Engine::Vector2 size = banner ? kBannerSize : kFullScreenSize;
+  const Engine::Vector2 center = banner ? Engine::Vector2{0.0f, -kReferenceResolution.y / 2.0f + kBannerSize.y / 2.0f}
+                                        : Engine::Vector2{0.0f, 0.0f};
+  if (!banner) {
+    auto& backdrop = MakeChild(root, kBackdropName, {0.0f, 0.0f}, {0.0f, 0.0f});
+    Engine::EnsureRectTransform(backdrop).Stretch();
+    auto& dim = backdrop.AddComponent<Engine::Image>();
+    dim.color = kBackdropColor;
+    dim.raycastTarget = true;
+  }
+
+  auto& creative = MakeChild(root, kCreativeName, center, size);
+  auto& picture = creative.AddComponent<Engine::RawImage>();
+  picture.raycastTarget = true;
+  creative.AddComponent<CreativeTap>(view.adId);
+  // A rewarded ad's reward is earned by watching: its video has to play through once.
+  auto watched = std::make_shared<bool>(!view.isVideo);
+  if (view.isVideo) {
+    auto texture = std::make_shared<Engine::RenderTexture>(kVideoTextureSize, kVideoTextureSize, 0);
+    picture.renderTexture = texture;
+    auto& player = creative.AddComponent<Engine::VideoPlayer>();
+    player.playOnAwake = false;
+    player.renderMode = Engine::VideoRenderMode::RenderTexture;
+    player.targetTexture = texture;
+    player.audioOutputMode = Engine::VideoAudioOutputMode::None;
+    player.isLooping = true;
+    player.loopPointReached.Add([watched](Engine::VideoPlayer&) { *watched = true; });
+    player.SetUrl(view.creativePath);
+    player.Play();
+  } else if (auto image = ReadImage(view.creativePath)) {
+    picture.texture = std::move(image);
+  } else {
+    Engine::Console::Warning(kUnreadable + view.creativePath);
+  }
+
+  const Engine::Vector2 closeAt{center.x + size.x / 2.0f - kCloseSize.x / 2.0f, center.y + size.y / 2.0f - kCloseSize.y / 2.0f};
+  auto& close = MakeChild(root, kCloseButtonName, closeAt, kCloseSize);
+  close.AddComponent<Engine::Image>().color = kCloseColor;
+  auto& label = MakeChild(close, "Label", {0.0f, 0.0f}, kCloseSize).AddComponent<Engine::Text>();
+  label.SetText("X");
+  label.Settings().fontSize = 28.0f;
+  label.Settings().alignment = Engine::TextAnchor::MiddleCenter;
+  label.Settings().richText = false;
+  label.color = Engine::Color::White();
+  label.raycastTarget = false;
+  close.AddComponent<Engine::Button>().onClick += [adId = view.adId, watched] { WebViewAdsPlugin::Close(adId, *watched); };
+
+  roots_[view.adId] = &root;
+}
+
+void WebViewAdModalOverlay::Close(const std::string& adId) {
+  const auto found = roots_.find(adId);
+  if (found == roots_.end()) return;
+  if (auto* root = found->second.Get()) Engine::Destroy(*root);
+  roots_.erase(found);
+}
+
+Engine::SceneObject* WebViewAdModalOverlay::Root(const std::string& adId) const {
+  const auto found = roots_.find(adId);
+  return found == roots_.end() ? nullptr : found->second.Get();
+}
+
+}  // namespace Platform
