@@ -55,9 +55,9 @@ GameSession::~GameSession() {
   world_->Shutdown();
   sceneLoaded_.Disconnect();
   Tallwick::Zestplay::UnregisterAdvertisingSdk();
-  Platform::ResetDesktopPlugins();
   // The renderer's context goes with the window, which outlives the session.
   Engine::Renderer::SetBackend(nullptr);
+  // The end of the run stops the plug-ins' threads and forgets what the static facades kept.
   world_.reset();
 }
 

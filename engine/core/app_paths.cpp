@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <system_error>
@@ -26,6 +27,8 @@ Overrides& State() {
   static auto* state = new Overrides();
   return *state;
 }
+
+std::atomic<std::uint64_t> dataDirectoryGeneration{0};
 
 std::optional<std::filesystem::path> FromEnvironment(const char* name) {
   const char* value = std::getenv(name);
@@ -128,8 +131,12 @@ std::filesystem::path AppPaths::StreamingAssetsPath() { return DataPath() / "Str
 void AppPaths::SetDataDirectory(const std::optional<std::filesystem::path>& root) {
   auto& state = State();
   std::lock_guard lock(state.mutex);
+  if (state.dataDirectory == root) return;
   state.dataDirectory = root;
+  dataDirectoryGeneration.fetch_add(1);
 }
+
+std::uint64_t AppPaths::DataDirectoryGeneration() { return dataDirectoryGeneration.load(); }
 
 void AppPaths::SetResourcesDirectory(const std::optional<std::filesystem::path>& root) {
   auto& state = State();

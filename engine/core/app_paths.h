@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
@@ -34,6 +35,9 @@ class AppPaths {
   // Moves saved data, caches and logs under `root` (the --data-dir option; tests use a fresh
   // temporary folder). Folders are created on first use.
   static void SetDataDirectory(const std::optional<std::filesystem::path>& root);
+  // Advances each time SetDataDirectory moves the data folder, so what was opened in the old one
+  // (the preference store) can tell that it has to be opened again.
+  static std::uint64_t DataDirectoryGeneration();
   static void SetResourcesDirectory(const std::optional<std::filesystem::path>& root);
 
   // Where shipped data is looked for when nothing names it, in order.

@@ -127,7 +127,7 @@ void Console::LogException(std::exception_ptr exception, const Object* context, 
 }
 
 void Console::Log(LogKind kind, std::string_view category, std::string_view message, const Object* context) {
-  Write(message, {}, kind, context, category, "");
+  Write(message, kind == LogKind::Error ? CaptureStackTrace(1) : std::string(), kind, context, category, "");
 }
 
 void Console::Write(std::string_view message, const std::string& stack, LogKind kind, const Object* context,

@@ -35,8 +35,8 @@ class Console {
                            Where where = Where::current());
   static void LogException(std::exception_ptr exception, const Object* context = nullptr,
                            Where where = Where::current());
-  // An entry under a category the caller names, for loggers that keep categories of their own;
-  // it carries no stack text.
+  // An entry under a category the caller names, for loggers that keep categories of their own. An
+  // error carries the stack where it was logged, as Error's does; other kinds carry none.
   static void Log(LogKind kind, std::string_view category, std::string_view message, const Object* context = nullptr);
 
   static MessageEvent& LogMessageReceived();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/exception.h"
+#include "engine/core/run_state.h"
 
 namespace Engine {
 
@@ -15,6 +16,8 @@ bool ValidButton(int button) { return button >= 0 && button < Input::kMouseButto
 
 Input::State& Input::Current() {
   static State state;
+  // What was held when a run ended is not held in the next one.
+  [[maybe_unused]] static const bool forgottenWithTheRun = (RunState::Add("Engine.Input", &Input::Reset), true);
   return state;
 }
 

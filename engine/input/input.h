@@ -69,7 +69,7 @@ class Input {
   static void TouchMoved(int fingerId, Vector2 position);
   static void TouchEnded(int fingerId, Vector2 position);
   static void TouchCanceled(int fingerId);
-  // Everything released and forgotten, without edges (focus lost, tests).
+  // Everything released and forgotten, without edges; also when the run ends (RunState).
   static void Reset();
 
   static constexpr int kMouseButtons = 3;

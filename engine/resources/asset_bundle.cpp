@@ -8,6 +8,7 @@
 #include "engine/core/bounded_json.h"
 #include "engine/core/console.h"
 #include "engine/core/main_thread.h"
+#include "engine/core/run_state.h"
 #include "engine/core/worker_pool.h"
 
 namespace Engine {
@@ -18,6 +19,8 @@ constexpr float kReadProgress = 0.5f;
 
 std::map<std::string, std::shared_ptr<AssetBundle>, std::less<>>& Loaded() {
   static std::map<std::string, std::shared_ptr<AssetBundle>, std::less<>> loaded;
+  // Bundles are loaded for a run; the next one loads its own.
+  [[maybe_unused]] static const bool added = (RunState::Add("Engine.AssetBundles", &AssetBundle::UnloadAll), true);
   return loaded;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/ref_remap.h"
+#include "engine/scene/world.h"
 #include "engine/scene/standalone_input_module.h"
 #include "engine/ui/base_raycaster.h"
 #include "engine/ui/event_handlers.h"
@@ -11,7 +12,15 @@
 namespace Engine {
 
 namespace {
-Ref<EventSystem> current;
+// The world's current event system: a world made inside another has its own.
+struct CurrentEventSystem {
+  Ref<EventSystem> current;
+};
+
+Ref<EventSystem>* Slot() {
+  World* world = World::TryCurrent();
+  return world != nullptr ? &world->Extension<CurrentEventSystem>().current : nullptr;
+}
 
 bool ComesFirst(const RaycastResult& a, const RaycastResult& b) {
   auto* moduleA = a.module.Get();
@@ -33,12 +42,18 @@ bool ComesFirst(const RaycastResult& a, const RaycastResult& b) {
 }
 }  // namespace
 
-EventSystem* EventSystem::Current() { return current.Get(); }
+EventSystem* EventSystem::Current() {
+  Ref<EventSystem>* current = Slot();
+  return current != nullptr ? current->Get() : nullptr;
+}
 
-void EventSystem::OnEnable() { current = this; }
+void EventSystem::OnEnable() {
+  if (Ref<EventSystem>* current = Slot()) *current = this;
+}
 
 void EventSystem::OnDisable() {
-  if (current.Get() == this) current.Reset();
+  Ref<EventSystem>* current = Slot();
+  if (current != nullptr && current->Get() == this) current->Reset();
 }
 
 void EventSystem::SetSelectedObject(SceneObject* object) {
@@ -75,7 +90,7 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 }
 
 void EventSystem::Update() {
-  if (current.Get() != this) return;
+  if (Current() != this) return;
   auto* module = GetComponent<StandaloneInputModule>();
   if (module != nullptr && module->IsActiveAndEnabled()) module->Process();
 }

@@ -3,6 +3,7 @@
 #include "engine/core/console.h"
 #include "engine/core/exception.h"
 #include "engine/core/main_thread.h"
+#include "engine/core/run_state.h"
 #include "engine/scene/application.h"
 #include "engine/scene/prefabs.h"
 #include "engine/scene/scene.h"
@@ -28,6 +29,13 @@ World::World()
 World::~World() {
   Shutdown();
   current = previous_;
+  // The outermost world is the run itself: once its scenes and per-world state are gone, what the
+  // static facades kept for it goes too. A world made inside another is a run of its own only for
+  // what it holds itself.
+  if (previous_ == nullptr) {
+    extensions_.clear();
+    RunState::EndRun();
+  }
 }
 
 World& World::Current() {

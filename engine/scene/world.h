@@ -28,7 +28,8 @@ enum class StartupPhase {
 
 // The running engine: scenes, lifecycle, routines, clocks and the frame loop. One world is current at
 // a time (the static facades Time, SceneManager, Application and the find functions read it); tests
-// make a fresh one per test. Destroying the world shuts it down.
+// make a fresh one per test. Destroying the world shuts it down; destroying the outermost one ends
+// the run, and what static facades kept for it is forgotten (RunState).
 class World {
  public:
   World();

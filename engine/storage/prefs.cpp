@@ -1,11 +1,13 @@
 #include "engine/storage/prefs.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <utility>
 
 #include "engine/core/app_paths.h"
+#include "engine/core/run_state.h"
 #include "engine/storage/preference_store.h"
 
 namespace Engine {
@@ -17,6 +19,9 @@ namespace {
 struct Shared {
   std::mutex mutex;
   std::shared_ptr<PreferenceStore> store;
+  // The data folder's generation the default file was opened in; none for a file given to Open,
+  // which stays until Reset.
+  std::optional<std::uint64_t> dataFolder;
   // Serialises opening, so one file is never opened (or moved aside) twice at once. Recursive
   // because opening may log, and a log listener on this thread may use the store.
   std::recursive_mutex openMutex;
@@ -28,34 +33,41 @@ Shared& State() {
   return *state;
 }
 
+// The store in use; none when a store opened in the data folder was left behind by a move of it.
 std::shared_ptr<PreferenceStore> Installed() {
   auto& state = State();
   std::lock_guard lock(state.mutex);
+  if (state.dataFolder && *state.dataFolder != AppPaths::DataDirectoryGeneration()) return nullptr;
   return state.store;
 }
 
 void CloseAtExit();
 
-std::shared_ptr<PreferenceStore> Install(std::shared_ptr<PreferenceStore> store, bool replace) {
+// Callers hold openMutex.
+std::shared_ptr<PreferenceStore> Install(std::shared_ptr<PreferenceStore> store, std::optional<std::uint64_t> dataFolder) {
   auto& state = State();
   if (store) {
     // The state itself outlives the process, so the store is closed here: closing folds the
-    // write-ahead log into the main file, which then holds every value on its own.
+    // write-ahead log into the main file, which then holds every value on its own. The end of a run
+    // closes it too, so the next run opens its own data folder's file.
     static std::once_flag registered;
-    std::call_once(registered, [] { std::atexit(CloseAtExit); });
+    std::call_once(registered, [] {
+      std::atexit(CloseAtExit);
+      RunState::Add("Engine.Prefs", &Prefs::Reset);
+    });
   }
   // Declared before the lock, so a replaced store closes after the lock is released.
   std::shared_ptr<PreferenceStore> previous;
   std::lock_guard lock(state.mutex);
-  if (state.store && !replace) return state.store;
   previous = std::exchange(state.store, std::move(store));
+  state.dataFolder = dataFolder;
   return state.store;
 }
 
 void CloseAtExit() {
   auto& state = State();
   std::lock_guard openLock(state.openMutex);
-  Install(nullptr, true);
+  Install(nullptr, std::nullopt);
 }
 
 std::shared_ptr<PreferenceStore> Current() {
@@ -63,8 +75,10 @@ std::shared_ptr<PreferenceStore> Current() {
   auto& state = State();
   std::lock_guard openLock(state.openMutex);
   if (auto store = Installed()) return store;
+  // Read before the folder: a move between the two reads is seen at the next call.
+  const std::uint64_t dataFolder = AppPaths::DataDirectoryGeneration();
   auto file = AppPaths::PersistentDataPath() / PreferenceStore::kDefaultFileName;
-  return Install(std::make_shared<PreferenceStore>(file), false);
+  return Install(std::make_shared<PreferenceStore>(file), dataFolder);
 }
 
 }  // namespace
@@ -91,13 +105,13 @@ void Prefs::Open(const std::filesystem::path& file) {
   // The old store serves until the new one is ready, so a log listener that uses the store while the
   // new file is opened never lands in a third, default one.
   auto store = std::make_shared<PreferenceStore>(file);
-  Install(std::move(store), true);
+  Install(std::move(store), std::nullopt);
 }
 
 void Prefs::Reset() {
   auto& state = State();
   std::lock_guard openLock(state.openMutex);
-  Install(nullptr, true);
+  Install(nullptr, std::nullopt);
 }
 
 std::filesystem::path Prefs::File() { return Current()->File(); }

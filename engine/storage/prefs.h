@@ -12,8 +12,10 @@ namespace Engine {
 
 // The process-wide preference store the game and the framework use. It opens on first use at
 // PreferenceStore::kDefaultFileName in AppPaths::PersistentDataPath(), or at the file given to Open.
-// Safe to use from any thread; see PreferenceStore for what each call does. The store is closed when
-// the process exits normally (a use after that, by a thread still running, opens it again).
+// A store opened in the data folder follows it: after AppPaths::SetDataDirectory the next use opens
+// the new folder's file. Safe to use from any thread; see PreferenceStore for what each call does.
+// The store is closed when the run ends (RunState) and when the process exits normally (a use after
+// that, by a thread still running, opens it again).
 class Prefs {
  public:
   static void SetString(std::string_view key, std::string_view value);
@@ -34,7 +36,7 @@ class Prefs {
   // Uses the database at file from now on, opening it at once.
   static void Open(const std::filesystem::path& file);
   // Closes the store; the next use opens the default file in the persistent-data folder as it is
-  // then. Call it after the data folder moves (AppPaths::SetDataDirectory).
+  // then, as a new process would.
   static void Reset();
   // The database file in use, opening the store when it is not open yet.
   static std::filesystem::path File();

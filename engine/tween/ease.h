@@ -4,8 +4,8 @@
 
 namespace Engine {
 
-// The shape of a tween's progress over its duration. Every curve maps 0 to 0 and 1 to 1; Back and
-// Elastic overshoot in between.
+// The shape of a tween's progress over its duration. Every curve maps 0 to 0 and 1 to 1; Back,
+// Elastic and Spring overshoot in between. The formulas are EaseCurves'.
 enum class Ease {
   Linear,
   InSine, OutSine, InOutSine,
@@ -18,6 +18,7 @@ enum class Ease {
   InBack, OutBack, InOutBack,
   InElastic, OutElastic, InOutElastic,
   InBounce, OutBounce, InOutBounce,
+  Spring,
 };
 
 struct Easing {
@@ -27,9 +28,9 @@ struct Easing {
   // Back: how far the curve pulls back before (or overshoots after) the move.
   static constexpr float kDefaultOvershoot = 1.70158f;
 
-  // The eased fraction for t in [0, 1]. For Back, overshootOrAmplitude is the overshoot; for
-  // Elastic it is the amplitude (at least 1) and period the length of one swing as a fraction of the
-  // duration (0 picks 0.3, or 0.45 for InOut). Other curves ignore both.
+  // The eased fraction for t in [0, 1] (0 below, 1 above). For Back, overshootOrAmplitude is the
+  // overshoot; for Elastic it is the amplitude (at least 1) and period the length of one swing as a
+  // fraction of the duration (0 picks 0.3, or 0.45 for InOut). Other curves ignore both.
   static float Evaluate(Ease ease, float t, float overshootOrAmplitude = kDefaultOvershoot, float period = 0.0f);
 
   // Reads "OutQuad" and the like; an unknown name returns false and leaves ease as it was.

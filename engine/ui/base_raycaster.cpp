@@ -2,17 +2,22 @@
 
 #include <algorithm>
 
+#include "engine/scene/world.h"
+
 namespace Engine {
 
 namespace {
-// Refs, so a raycaster destroyed with a world that never disabled it cannot be reached.
-std::vector<Ref<BaseRaycaster>>& Registry() {
-  static std::vector<Ref<BaseRaycaster>> registry;
-  return registry;
-}
+// The enabled raycasters of one world. Refs, so a raycaster destroyed without being disabled
+// cannot be reached.
+struct Raycasters {
+  std::vector<Ref<BaseRaycaster>> enabled;
+};
+
+std::vector<Ref<BaseRaycaster>>& Registry() { return World::Current().Extension<Raycasters>().enabled; }
 }  // namespace
 
 std::vector<BaseRaycaster*> BaseRaycaster::All() {
+  if (World::TryCurrent() == nullptr) return {};
   auto& registry = Registry();
   std::erase_if(registry, [](const Ref<BaseRaycaster>& ref) { return ref.Get() == nullptr; });
   std::vector<BaseRaycaster*> result;
@@ -24,6 +29,7 @@ std::vector<BaseRaycaster*> BaseRaycaster::All() {
 void BaseRaycaster::OnEnable() { Registry().emplace_back(this); }
 
 void BaseRaycaster::OnDisable() {
+  if (World::TryCurrent() == nullptr) return;
   auto& registry = Registry();
   std::erase_if(registry, [this](const Ref<BaseRaycaster>& ref) { return ref.Get() == this || ref.Get() == nullptr; });
 }

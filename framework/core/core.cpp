@@ -1,6 +1,7 @@
 #include "framework/core/core.h"
 
 #include "engine/core/ref.h"
+#include "engine/core/run_state.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_functions.h"
 #include "engine/scene/scene_manager.h"
@@ -58,9 +59,23 @@ struct CoreState {
   Engine::LockedEvent<> deinitialized;
 };
 
+bool IsBusy(const CoreState& state) {
+  return state.initializer && (state.initializer->IsInitialized() || state.initializer->IsInitializing() ||
+                               state.initializer->IsDeinitializing());
+}
+
+// The end of a run forgets the facade as a new process begins without it. A framework still running
+// then (the game at exit) is left as it is: shutting it down is for whoever started it.
+void ForgetRun();
+
 CoreState& State() {
   static CoreState state;
+  [[maybe_unused]] static const bool forgottenWithTheRun = (Engine::RunState::Add("Velmora.Core", &ForgetRun), true);
   return state;
+}
+
+void ForgetRun() {
+  if (!IsBusy(State())) Core::Reset();
 }
 
 template <typename I>
@@ -209,8 +224,7 @@ Engine::LockedEvent<>& Core::Deinitialized() { return State().deinitialized; }
 
 void Core::Reset(TypeRegistry& registry) {
   CoreState& state = State();
-  if (state.initializer && (state.initializer->IsInitialized() || state.initializer->IsInitializing() ||
-                            state.initializer->IsDeinitializing())) {
+  if (IsBusy(state)) {
     Exceptions::Throw(ArgumentException(kResetRefused));
     return;
   }

@@ -113,7 +113,8 @@ class Core {
   static void Touch();
 
   // Returns the facade to its untouched state and takes its types from `registry` from now on: a
-  // fresh run, as a new process would begin it. Refused while initialised or busy.
+  // fresh run, as a new process would begin it. Refused while initialised or busy. The end of a run
+  // (RunState) does the same with the global registry when the framework is not running.
   static void Reset(TypeRegistry& registry);
   static void Reset();
 

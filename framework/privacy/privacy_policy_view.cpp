@@ -3,12 +3,11 @@
 #include <string>
 
 #include "engine/scene/scene_functions.h"
-#include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/transform.h"
 #include "framework/core/core.h"
 #include "framework/core/log/log.h"
 #include "framework/core/metadata/i_application_metadata_service.h"
+#include "framework/core/utility/native_proxy_utility.h"
 #include "framework/localization/i_localization_service.h"
 #include "framework/privacy/privacy_policy_view_config_node.h"
 #include "framework/privacy/privacy_policy_view_controller.h"
@@ -32,22 +31,8 @@ std::string LocalizedString(Service& service, const std::string& key) {
   }
 }
 
-::Engine::SceneObject& ProxyParent() {
-  if (::Engine::SceneObject* parent = ::Engine::SceneObject::Find(PrivacyPolicyView::kProxyParentName)) return *parent;
-  ::Engine::SceneObject& parent = ::Engine::SceneObject::Create(PrivacyPolicyView::kProxyParentName);
-  ::Engine::SceneManager::DontDestroyOnLoad(parent);
-  return parent;
-}
-
 PrivacyPolicyViewController& GetOrAddReceiver() {
-  ::Engine::SceneObject* object = ::Engine::SceneObject::Find(PrivacyPolicyView::ProxyObjectName);
-  if (object == nullptr) {
-    ::Engine::SceneObject& parent = ProxyParent();
-    object = &::Engine::SceneObject::Create(PrivacyPolicyView::ProxyObjectName);
-    object->Transform().SetParent(&parent.Transform());
-  }
-  if (auto* controller = object->GetComponent<PrivacyPolicyViewController>()) return *controller;
-  return object->AddComponent<PrivacyPolicyViewController>();
+  return Native::NativeProxyUtility::GetOrAddNativeProxy<PrivacyPolicyViewController>(PrivacyPolicyView::ProxyObjectName);
 }
 }  // namespace
 

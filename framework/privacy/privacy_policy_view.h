@@ -14,7 +14,6 @@ class PrivacyPolicyView final : public IConsentView {
  public:
   static constexpr const char* kTypeName = "Velmora.Consent.PrivacyPolicyView";
   static constexpr const char* ProxyObjectName = "core_default_pp_tos_view";
-  static constexpr const char* kProxyParentName = "NativeProxyParent";
   static constexpr const char* kPopupClass = "com.tallwick.privacy.PrivacyPopup";
   static constexpr const char* kMultipleScreensError = "Can't show multiple consent screens at once";
 

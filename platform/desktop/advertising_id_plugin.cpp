@@ -5,6 +5,7 @@
 
 #include "engine/core/app_paths.h"
 #include "engine/core/console.h"
+#include "engine/core/run_state.h"
 #include "platform/desktop/desktop_settings.h"
 #include "platform/desktop/plugin_worker.h"
 #include "platform/native/native_class.h"
@@ -53,6 +54,8 @@ IdentifierFile AdvertisingIdPlugin::Store(const std::filesystem::path& dataFolde
 bool AdvertisingIdPlugin::LimitAdTracking() { return DesktopSettings::Bool(kLimitTrackingSetting, false); }
 
 void AdvertisingIdPlugin::Register() {
+  // Its thread, listeners and records belong to the run that registered it.
+  ::Engine::RunState::Add("Platform.AdvertisingIdPlugin", &AdvertisingIdPlugin::Reset);
   NativeClass::Register({.name = kClassName, .statics = {{"fetchAdvertisingIdInfo", Fetch}}});
 }
 

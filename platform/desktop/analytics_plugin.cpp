@@ -5,6 +5,7 @@
 
 #include "engine/core/app_paths.h"
 #include "engine/core/console.h"
+#include "engine/core/run_state.h"
 #include "platform/desktop/bundle_object.h"
 #include "platform/desktop/identifier_file.h"
 #include "platform/desktop/plugin_instance.h"
@@ -109,6 +110,8 @@ NativeValue SetUserProperty(const NativeArgs& args) {
 }  // namespace
 
 void AnalyticsPlugin::Register() {
+  // Its thread, listeners and records belong to the run that registered it.
+  ::Engine::RunState::Add("Platform.AnalyticsPlugin", &AnalyticsPlugin::Reset);
   NativeClass::Register({.name = kClassName,
                          .statics = {{"getInstance", GetInstance},
                                      {"logEvent", LogEvent},

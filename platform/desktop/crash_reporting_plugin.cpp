@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "engine/core/run_state.h"
 #include "platform/desktop/record_keeper.h"
 #include "platform/native/native_class.h"
 
@@ -64,6 +65,8 @@ NativeValue SetCollectionEnabled(const NativeArgs& args) {
 }  // namespace
 
 void CrashReportingPlugin::Register() {
+  // Its thread, listeners and records belong to the run that registered it.
+  ::Engine::RunState::Add("Platform.CrashReportingPlugin", &CrashReportingPlugin::Reset);
   NativeClass::Register({.name = kClassName,
                          .statics = {{"setCustomKey", SetCustomKey},
                                      {"logMessage", LogMessage},

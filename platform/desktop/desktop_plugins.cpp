@@ -1,5 +1,7 @@
 #include "platform/desktop/desktop_plugins.h"
 
+#include "engine/core/run_state.h"
+
 #include "platform/desktop/advertising_id_plugin.h"
 #include "platform/desktop/analytics_plugin.h"
 #include "platform/desktop/bundle_object.h"
@@ -17,6 +19,8 @@
 namespace Platform {
 
 void RegisterDesktopPlugins() {
+  // Whatever a plug-in keeps of this run, its own reset included or not, goes with the run.
+  ::Engine::RunState::Add("Platform.DesktopPlugins", &ResetDesktopPlugins);
   BundleObject::Register();
   PrivacyPopupPlugin::Register();
   AdvertisingIdPlugin::Register();

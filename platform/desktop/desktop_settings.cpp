@@ -12,6 +12,7 @@
 #include "engine/core/app_paths.h"
 #include "engine/core/bounded_json.h"
 #include "engine/core/console.h"
+#include "engine/core/run_state.h"
 
 namespace Platform {
 namespace {
@@ -26,6 +27,9 @@ struct TestValues {
 
 TestValues& State() {
   static TestValues state;
+  // Test values and complaints are for the run that set or made them.
+  [[maybe_unused]] static const bool forgottenWithTheRun =
+      (::Engine::RunState::Add("Platform.DesktopSettings", &DesktopSettings::ClearForTests), true);
   return state;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/run_state.h"
 #include "platform/desktop/record_keeper.h"
 
 namespace Platform {
@@ -10,6 +11,8 @@ namespace {
 
 RecordKeeper& Keeper() {
   static RecordKeeper keeper("haptics", Haptics::kFileName);
+  // The records and the thread belong to the run that made them.
+  [[maybe_unused]] static const bool forgottenWithTheRun = (::Engine::RunState::Add("Platform.Haptics", &Haptics::Reset), true);
   return keeper;
 }
 

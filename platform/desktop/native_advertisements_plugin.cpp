@@ -5,6 +5,7 @@
 
 #include "engine/core/app_paths.h"
 #include "engine/core/console.h"
+#include "engine/core/run_state.h"
 #include "platform/desktop/advertising_id_plugin.h"
 #include "platform/desktop/plugin_instance.h"
 #include "platform/desktop/plugin_worker.h"
@@ -72,6 +73,8 @@ NativeValue GetInstance(const NativeArgs& args) { return Instance().GetInstance(
 }  // namespace
 
 void NativeAdvertisementsPlugin::Register() {
+  // Its thread, listeners and records belong to the run that registered it.
+  ::Engine::RunState::Add("Platform.NativeAdvertisementsPlugin", &NativeAdvertisementsPlugin::Reset);
   NativeClass::Register({.name = kClassName, .statics = {{"getInstance", GetInstance}}});
 }
 

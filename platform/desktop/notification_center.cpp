@@ -14,6 +14,7 @@
 #include "engine/core/app_paths.h"
 #include "engine/core/bounded_json.h"
 #include "engine/core/console.h"
+#include "engine/core/run_state.h"
 #include "engine/storage/kept_aside.h"
 
 namespace Platform {
@@ -124,6 +125,12 @@ struct MemoryOnly {
 
 MemoryOnly& Unreadable() {
   static MemoryOnly memory;
+  // The next run reads the files again.
+  [[maybe_unused]] static const bool forgottenWithTheRun = (::Engine::RunState::Add("Platform.NotificationCenter", [] {
+                                                              std::lock_guard lock(memory.mutex);
+                                                              memory.files.clear();
+                                                            }),
+                                                            true);
   return memory;
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/console.h"
 #include "engine/core/main_thread.h"
+#include "engine/core/run_state.h"
 #include "engine/scene/application.h"
 #include "engine/scene/scene_functions.h"
 #include "engine/scene/world.h"
@@ -130,6 +131,8 @@ NativeValue Show(const NativeArgs& args) {
 }  // namespace
 
 void PrivacyPopupPlugin::Register() {
+  // Its thread, listeners and records belong to the run that registered it.
+  ::Engine::RunState::Add("Platform.PrivacyPopupPlugin", &PrivacyPopupPlugin::Reset);
   NativeClass::Register({.name = kClassName,
                          .statics = {{"ConfigureTosAndPrivacyPolicyPopup", Configure},
                                      {"ShowTosAndPrivacyPolicyPopup", Show}}});

@@ -14,6 +14,7 @@
 
 #include "engine/core/app_paths.h"
 #include "engine/core/console.h"
+#include "engine/core/run_state.h"
 #include "engine/net/http_client.h"
 #include "platform/desktop/desktop_settings.h"
 #include "platform/desktop/plugin_instance.h"
@@ -245,6 +246,8 @@ NativeValue GetInstance(const NativeArgs& args) { return Instance().GetInstance(
 }  // namespace
 
 void RemoteConfigPlugin::Register() {
+  // Its thread, listeners and records belong to the run that registered it.
+  ::Engine::RunState::Add("Platform.RemoteConfigPlugin", &RemoteConfigPlugin::Reset);
   NativeClass::Register({.name = kClassName, .statics = {{"getInstance", GetInstance}}});
 }
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/core/console.h"
+#include "engine/core/run_state.h"
 
 extern char** environ;
 
@@ -27,6 +28,12 @@ struct LauncherSlot {
 
 LauncherSlot& Slot() {
   static LauncherSlot slot;
+  // A launcher set for a run (a test's) does not outlive it.
+  [[maybe_unused]] static const bool forgottenWithTheRun = (::Engine::RunState::Add("Platform.UrlOpener", [] {
+                                                              std::lock_guard lock(slot.mutex);
+                                                              slot.launcher = {};
+                                                            }),
+                                                            true);
   return slot;
 }
 

@@ -17,8 +17,8 @@
 namespace GameTesting {
 
 // A real framework run for the game's facades and start-up: the game's framework modules, the
-// desktop plug-ins (remote configuration from "remote.json" in the data folder), a fresh world, and
-// the game's process-wide state forgotten before and after, as between two processes.
+// desktop plug-ins (remote configuration from "remote.json" in the data folder) and a fresh world,
+// whose end forgets the game's process-wide state as between two processes.
 class GameFrameworkTest : public Velmora::Testing::FirebaseStartupTest {
  protected:
   static constexpr const char* kLocalizationNode = R"("localization": {
@@ -28,17 +28,17 @@ class GameFrameworkTest : public Velmora::Testing::FirebaseStartupTest {
       "notification_4": "four", "notification_5": "five"}}})";
 
   GameFrameworkTest() {
-    ForgetGameProcess();
     Engine::Console::SetEcho(false);
     WriteConfig("", kLocalizationNode);
   }
   ~GameFrameworkTest() override {
     world_.Shutdown();
     Velmora::Core::ShutDown(true);
-    ForgetGameProcess();
     Engine::Console::SetEcho(true);
   }
 
+  // The game's start-up flags forgotten as by a new process, for a test that starts a second run
+  // inside its world (the end of the world does this by itself).
   static void ForgetGameProcess() {
     GameLoader::ResetForNewProcess();
     Game::RemoteConfig::Reset();

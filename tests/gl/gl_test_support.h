@@ -86,7 +86,6 @@ class GlTest : public WorldTest {
     if (!window_) return;
     Renderer::SetBackend(nullptr);  // the context goes with the window
     window_.reset();
-    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
   }
 
   // Draws one more frame and reads it back through the PNG capture, as --screenshot does.

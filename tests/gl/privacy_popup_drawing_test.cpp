@@ -21,7 +21,6 @@ class PrivacyPopupDrawingTest : public GlTest {
   void SetUp() override {
     GlTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    Input::Reset();
     auto& events = SceneObject::Create("Event System");
     events.AddComponent<EventSystem>();
     events.AddComponent<StandaloneInputModule>();
@@ -35,7 +34,6 @@ class PrivacyPopupDrawingTest : public GlTest {
 
   void TearDown() override {
     overlay_.Close();
-    Input::Reset();
     GlTest::TearDown();
   }
 

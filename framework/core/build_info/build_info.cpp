@@ -1,5 +1,6 @@
 #include "framework/core/build_info/build_info.h"
 
+#include "engine/core/run_state.h"
 #include "framework/core/build_info/build_stamp.h"
 #include "framework/core/config/config.h"
 #include "framework/core/metadata/config_source.h"
@@ -10,6 +11,8 @@ namespace {
 
 std::shared_ptr<BuildInfoConfigNode>& Node() {
   static std::shared_ptr<BuildInfoConfigNode> node;
+  // Read from the run's configuration; the next run reads its own.
+  [[maybe_unused]] static const bool forgottenWithTheRun = (::Engine::RunState::Add("Velmora.BuildInfo", &BuildInfo::Reset), true);
   return node;
 }
 

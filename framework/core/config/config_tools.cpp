@@ -8,6 +8,7 @@
 
 #include "engine/core/app_paths.h"
 #include "engine/core/md5.h"
+#include "engine/core/run_state.h"
 #include "engine/resources/resources.h"
 #include "engine/storage/prefs.h"
 #include "framework/core/config/config_digest.h"
@@ -30,6 +31,11 @@ struct ToolsState {
 
 ToolsState& State() {
   static ToolsState state;
+  // The next run loads and checks the configuration again.
+  [[maybe_unused]] static const bool forgottenWithTheRun = (Engine::RunState::Add("Velmora.ConfigTools", [] {
+                                                              State() = ToolsState{};
+                                                            }),
+                                                            true);
   return state;
 }
 
@@ -72,6 +78,21 @@ void DiscardTemporary(const fs::path& target) {
   temporary += ".tmp";
   std::error_code ignored;
   fs::remove(temporary, ignored);
+}
+
+// A saved patch file's text; an unreadable or empty one is skipped with a line saying which.
+std::optional<std::string> ReadSavedFile(const char* name) {
+  const fs::path path = PersistentFile(name);
+  std::optional<std::string> text = ReadFile(path);
+  if (!text) {
+    Log::Warning(std::string(ConfigTools::kUnreadableSavedFile) + path.string());
+    return std::nullopt;
+  }
+  if (text->empty()) {
+    Log::Warning(std::string(ConfigTools::kEmptySavedFile) + path.string());
+    return std::nullopt;
+  }
+  return text;
 }
 
 bool BuiltInDigestEquals(std::string_view value) {
@@ -240,8 +261,8 @@ std::shared_ptr<Config> ConfigTools::LoadConfig(std::string_view text) {
     ClearSavedPatch();
     return config;
   }
-  std::optional<std::string> saved = ReadFile(PersistentFile(kLastPatchFile));
-  if (!saved || saved->empty()) return config;
+  std::optional<std::string> saved = ReadSavedFile(kLastPatchFile);
+  if (!saved) return config;
   try {
     PropertyTreePtr patch = Json::GetPropertyTreeFromJson(*saved);
     config->Update(*patch);
@@ -306,12 +327,13 @@ void ConfigTools::ApplyPatch(Config& target, std::string_view patchText, bool pe
   }
 
   if (SavedPatchInForce()) {
-    std::optional<std::string> counterText = ReadFile(PersistentFile(kLastCounterPatchFile));
+    std::optional<std::string> counterText = ReadSavedFile(kLastCounterPatchFile);
     PropertyTreePtr oldCounter;
-    if (counterText && !counterText->empty()) {
+    if (counterText) {
       try {
         oldCounter = Json::GetPropertyTreeFromJson(*counterText);
-      } catch (const std::exception&) {
+      } catch (const std::exception& error) {
+        Log::Warning(std::string(kDamagedSavedFile) + PersistentFile(kLastCounterPatchFile).string() + "\n" + error.what());
         oldCounter = nullptr;
       }
     }

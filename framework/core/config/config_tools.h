@@ -29,6 +29,10 @@ class ConfigTools {
   static constexpr const char* kMissingCounterPatch =
       "Can't load last patch's counter-patch. To prevent data corruption, merge won't happen!";
   static constexpr const char* kSaveFailed = "Could not save patch on the disk because of I/O Exception";
+  // Followed by the file's path.
+  static constexpr const char* kUnreadableSavedFile = "Saved configuration patch file could not be read; it was skipped: ";
+  static constexpr const char* kEmptySavedFile = "Saved configuration patch file is empty; it was skipped: ";
+  static constexpr const char* kDamagedSavedFile = "Saved configuration patch file is damaged; it was skipped: ";
 
   // The cached configuration, loaded first when forced or when none is cached.
   static std::shared_ptr<Config> LoadConfig(bool forceReload = false);

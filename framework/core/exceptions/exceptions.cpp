@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/core/console.h"
+#include "engine/core/run_state.h"
 #include "framework/core/properties/property_tree.h"
 
 namespace Velmora {
@@ -22,6 +23,9 @@ struct State {
 
 State& GetState() {
   static State state;
+  // The diagnostics node watched belongs to the run's configuration.
+  [[maybe_unused]] static const bool forgottenWithTheRun =
+      (Engine::RunState::Add("Velmora.Exceptions", &Exceptions::Deinitialize), true);
   return state;
 }
 

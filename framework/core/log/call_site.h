@@ -13,10 +13,13 @@ namespace Velmora::FilteredLogger {
 class CallSite {
  public:
   CallSite() = default;
-  explicit CallSite(const std::source_location& location) : function_(location.function_name()) {}
+  explicit CallSite(const std::source_location& location)
+      : function_(location.function_name()), file_(location.file_name()) {}
   explicit CallSite(std::string_view functionSignature) : function_(functionSignature) {}
 
   bool Known() const { return !function_.empty(); }
+  // The source file the message was logged from; empty when not known.
+  std::string_view File() const { return file_; }
 
   // "void Game::Car::CarFacade::Drive(int)" -> "Game.Car.CarFacade.Drive": the return type,
   // parameters, template arguments and anonymous namespaces are dropped.
@@ -28,6 +31,7 @@ class CallSite {
 
  private:
   std::string_view function_;
+  std::string_view file_;
 };
 
 }  // namespace Velmora::FilteredLogger

@@ -19,4 +19,19 @@ void EngineConsoleOutput::Log(std::string_view message, std::uint32_t priority, 
   Log(message, priority, severity, nullptr);
 }
 
+void EngineConsoleOutput::LogAt(std::string_view message, std::uint32_t priority, Severity severity,
+                                const ::Engine::Object* context, const CallSite& site) {
+  if (site.File().empty()) {
+    Log(message, priority, severity, context);
+    return;
+  }
+  const std::string category = ::Engine::Console::CategoryOf(site.File());
+  switch (severity) {
+    case Severity::Error: ::Engine::Console::Log(::Engine::LogKind::Error, category, message, context); break;
+    case Severity::Warning: ::Engine::Console::Log(::Engine::LogKind::Warning, category, message, context); break;
+    case Severity::Info: ::Engine::Console::Log(::Engine::LogKind::Info, category, message, context); break;
+    default: break;
+  }
+}
+
 }  // namespace Velmora::FilteredLogger::Output

@@ -12,6 +12,10 @@ class EngineConsoleOutput final : public ILoggerOutput {
   void Log(std::string_view message, std::uint32_t priority, Severity severity,
            const ::Engine::Object* context) override;
   void Log(std::string_view message, std::uint32_t priority, Severity severity) override;
+  // Under the category of the caller's source folder ("framework.privacy"), as the engine's own
+  // entries are, rather than this file's.
+  void LogAt(std::string_view message, std::uint32_t priority, Severity severity, const ::Engine::Object* context,
+             const CallSite& site) override;
 };
 
 }  // namespace Velmora::FilteredLogger::Output

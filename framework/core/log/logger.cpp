@@ -58,11 +58,7 @@ void Logger::Deliver(std::uint32_t priority, Severity severity, const ::Engine::
   for (const Entry& entry : state->entries) {
     if (!Accepts(entry.get(), severity, priority, categories)) continue;
     std::string text = produce();
-    if (context != nullptr) {
-      entry->output->Log(text, priority, severity, context);
-    } else {
-      entry->output->Log(text, priority, severity);
-    }
+    entry->output->LogAt(text, priority, severity, context, site);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "engine/core/run_state.h"
 #include "engine/scene/world.h"
 #include "framework/core/log/log.h"
 
@@ -19,6 +20,9 @@ struct LocaleState {
 
 LocaleState& State() {
   static LocaleState state;
+  // The next run reads the system's locale again.
+  [[maybe_unused]] static const bool forgottenWithTheRun =
+      (::Engine::RunState::Add("Velmora.Metadata.SystemLocaleProvider", &SystemLocaleProvider::Reset), true);
   return state;
 }
 

@@ -8,6 +8,8 @@
 
 #include "engine/core/console.h"
 #include "engine/core/exception.h"
+#include "engine/core/main_thread.h"
+#include "engine/core/run_state.h"
 #include "framework/core/log/log.h"
 #include "framework/core/threading/thread_abort_exception.h"
 
@@ -34,7 +36,9 @@ AwaitingCallbacks& Queue() {
   return queue;
 }
 
-std::atomic<std::thread::id> mainThreadId{};
+// The main thread itself is the engine's (one tracker for the process); this only says whether the
+// framework has recorded it yet, since until then no thread counts as main here.
+std::atomic<bool> mainThreadRecorded{false};
 std::atomic<bool> wasDispatched{false};
 
 constexpr std::string_view kResultSuccess = "Success";
@@ -91,11 +95,20 @@ WorkerThread Start(std::string methodName, bool hasTarget, std::function<void()>
   return WorkerThread(std::move(methodName), std::move(thread));
 }
 
+// The main thread is recorded again by each run's load hook, and each run's loop host drains anew.
+void ForgottenWithTheRun() {
+  [[maybe_unused]] static const bool added = (::Engine::RunState::Add("Velmora.ThreadUtility", &ThreadUtility::Reset), true);
+}
+
 }  // namespace
 
-void ThreadUtility::SetMainThreadId() { mainThreadId.store(std::this_thread::get_id()); }
+void ThreadUtility::SetMainThreadId() {
+  ForgottenWithTheRun();
+  ::Engine::SetMainThread();
+  mainThreadRecorded.store(true);
+}
 
-bool ThreadUtility::IsMainThread() { return mainThreadId.load() == std::this_thread::get_id(); }
+bool ThreadUtility::IsMainThread() { return mainThreadRecorded.load() && ::Engine::IsMainThread(); }
 
 void ThreadUtility::ExecuteOnMainThread(::Engine::Action action) {
   if (!action) return;
@@ -115,6 +128,7 @@ void ThreadUtility::ExecuteOnMainThread(::Engine::Action action) {
 }
 
 void ThreadUtility::InvokeAwaitingCallbacks() {
+  ForgottenWithTheRun();
   wasDispatched.store(true);
   Node* taken = Queue().head.exchange(nullptr, std::memory_order_acquire);
   if (taken == nullptr) return;
@@ -154,7 +168,7 @@ WorkerThread ThreadUtility::RunMethodInThreadAsync(std::string methodName, std::
 bool ThreadUtility::WasDispatched() { return wasDispatched.load(); }
 
 void ThreadUtility::Reset() {
-  mainThreadId.store(std::thread::id{});
+  mainThreadRecorded.store(false);
   wasDispatched.store(false);
 }
 

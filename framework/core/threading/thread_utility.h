@@ -22,7 +22,8 @@ class ThreadUtility {
       "ThreadUtility.InvokeAwaitingCallbacks every frame, or initialize the LoopHostService, which does.";
   static constexpr std::string_view kNullTargetError = "Target method passed to the thread is null";
 
-  // Records the calling thread as the main thread. Until the first call no thread counts as main.
+  // Records the calling thread as the main thread, the engine's too (there is one main thread).
+  // Until the first call, and after Reset, no thread counts as main here.
   static void SetMainThreadId();
   static bool IsMainThread();
 

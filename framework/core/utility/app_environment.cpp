@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/core/app_paths.h"
+#include "engine/core/run_state.h"
 
 namespace Velmora::Runtime {
 
@@ -21,7 +22,17 @@ Values Read(bool isBatchMode) {
           isBatchMode};
 }
 
+// The next run copies its own folders.
+void ForgottenWithTheRun() {
+  [[maybe_unused]] static const bool added = (::Engine::RunState::Add("Velmora.Runtime.AppEnvironment", [] {
+                                                std::lock_guard lock(mutex);
+                                                cached.reset();
+                                              }),
+                                              true);
+}
+
 Values Get() {
+  ForgottenWithTheRun();
   std::lock_guard lock(mutex);
   if (!cached) cached = Read(false);
   return *cached;
@@ -29,6 +40,7 @@ Values Get() {
 }  // namespace
 
 void AppEnvironment::CacheRuntimeValues(bool isBatchMode) {
+  ForgottenWithTheRun();
   Values values = Read(isBatchMode);
   std::lock_guard lock(mutex);
   cached = std::move(values);

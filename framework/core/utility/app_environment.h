@@ -5,8 +5,9 @@
 namespace Velmora::Runtime {
 
 // The application's folders, copied from the engine once so that any thread may read them. They are
-// copied on first read too, so nothing sees empty folders before start-up has run; call
-// CacheRuntimeValues again after moving the folders (tests do).
+// copied on first read too, so nothing sees empty folders before start-up has run, and forgotten
+// when the run ends (RunState); call CacheRuntimeValues again after moving the folders within a
+// run.
 //
 // Inside namespace Velmora this namespace hides the engine's: name the engine as ::Engine there.
 class AppEnvironment {

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "engine/core/run_state.h"
 #include "engine/text/font_locator.h"
 #include "framework/core/log/log.h"
 #include "framework/core/utility/utf16.h"
@@ -20,6 +21,13 @@ struct DefaultFontState {
 };
 DefaultFontState& State() {
   static DefaultFontState state;
+  // The next run looks the default font up again, whatever this one was given.
+  [[maybe_unused]] static const bool forgottenWithTheRun = (::Engine::RunState::Add("Velmora.FontUtility", [] {
+                                                              std::lock_guard lock(state.mutex);
+                                                              state.looked = false;
+                                                              state.font.reset();
+                                                            }),
+                                                            true);
   return state;
 }
 

@@ -12,8 +12,8 @@ class FontUtility {
  public:
   static constexpr std::string_view kDefaultFontName = "Arial.ttf";
 
-  // Found through the engine's font lookup and loaded on first use, then kept; nullopt (logged
-  // once) when no file serves under that name.
+  // Found through the engine's font lookup and loaded on first use, then kept for the run (one set
+  // here too); nullopt (logged once a run) when no file serves under that name.
   static std::optional<::Engine::Font> DefaultFont();
   static void SetDefaultFont(std::optional<::Engine::Font> font);
 

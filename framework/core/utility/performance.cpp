@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/core/clock.h"
+#include "engine/core/run_state.h"
 #include "framework/core/log/log.h"
 
 namespace Velmora::Diagnostics {
@@ -18,9 +19,19 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 
 std::mutex mutex;
 std::map<std::string, ::Engine::Clock::SteadyTime, std::less<>> started;
+
+// A measure the run left open is not the next run's.
+void ForgottenWithTheRun() {
+  [[maybe_unused]] static const bool added = (::Engine::RunState::Add("Velmora.Diagnostics.Performance", [] {
+                                                std::lock_guard lock(mutex);
+                                                started.clear();
+                                              }),
+                                              true);
+}
 }  // namespace
 
 void Performance::StartExecution(std::string_view key) {
+  ForgottenWithTheRun();
   {
     std::lock_guard lock(mutex);
     if (started.emplace(std::string(key), ::Engine::Clock::SteadyNow()).second) return;

@@ -6,6 +6,7 @@
 
 #include "engine/core/console.h"
 #include "engine/core/exception.h"
+#include "engine/core/run_state.h"
 #include "framework/core/core.h"
 #include "framework/core/exceptions/exceptions.h"
 #include "framework/core/serialization/json/json.h"
@@ -25,6 +26,7 @@ struct RemoteConfigState {
 
 RemoteConfigState& State() {
   static RemoteConfigState state;
+  [[maybe_unused]] static const bool forgottenWithTheRun = (::Engine::RunState::Add("Game.RemoteConfig", &RemoteConfig::Reset), true);
   return state;
 }
 

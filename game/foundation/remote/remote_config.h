@@ -71,7 +71,8 @@ class RemoteConfig {
   // The service while the framework runs, else null.
   static std::shared_ptr<::Velmora::Firebase::IFirebaseRemoteConfigService> Service();
 
-  // Forgets the service, the framework subscriptions and the parsed skins, as a new process starts.
+  // Forgets the service, the framework subscriptions and the parsed skins, as a new process starts;
+  // the end of a run does it too (RunState).
   static void Reset();
 
  private:

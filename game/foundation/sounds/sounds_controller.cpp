@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/core/console.h"
+#include "engine/core/run_state.h"
 #include "engine/core/random.h"
 #include "engine/scene/scene_functions.h"
 #include "engine/scene/world.h"
@@ -12,7 +13,7 @@ namespace {
 
 // Off until the settings panel applies the saved switch.
 bool isAudioOn = false;
-Utils::SceneInstance<SoundsController> instance;
+const Utils::SceneInstance<SoundsController> instance;
 
 }  // namespace
 
@@ -117,6 +118,9 @@ void SoundsController::FadeOutAllSources(float fadeDuration) {
 bool SoundsController::IsAudioOn() { return isAudioOn; }
 
 void SoundsController::SetIsAudioOn(bool on) {
+  // Each run starts silent until its settings apply the saved switch.
+  [[maybe_unused]] static const bool forgottenWithTheRun =
+      (Engine::RunState::Add("Game.SoundsController", [] { isAudioOn = false; }), true);
   isAudioOn = on;
   Engine::AudioListener::SetVolume(on ? 1.0f : 0.0f);
 }

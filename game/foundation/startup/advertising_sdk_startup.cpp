@@ -1,6 +1,7 @@
 #include "game/foundation/startup/advertising_sdk_startup.h"
 
 #include "engine/core/console.h"
+#include "engine/core/run_state.h"
 
 namespace Game {
 
@@ -13,6 +14,8 @@ struct SdkState {
 
 SdkState& State() {
   static SdkState state;
+  [[maybe_unused]] static const bool forgottenWithTheRun =
+      (::Engine::RunState::Add("Game.AdvertisingSdkStartup", &AdvertisingSdkStartup::Reset), true);
   return state;
 }
 

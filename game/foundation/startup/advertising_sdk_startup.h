@@ -35,7 +35,8 @@ class AdvertisingSdkStartup {
   static void CacheAllAds();
   static void TryShowingIdfa(std::function<void()> action);
 
-  // Forgets the registration and the one "not installed" line, as a new process.
+  // Forgets the registration and the one "not installed" line, as a new process; the end of a run
+  // does it too (RunState).
   static void Reset();
 };
 

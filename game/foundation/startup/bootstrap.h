@@ -17,7 +17,8 @@ class Bootstrap : public Engine::Behaviour {
   // saves it. Not the game controller's session count, which also counts long pauses.
   static std::int32_t SessionCount();
 
-  // Forgets the count read in this process, as a new process begins.
+  // Forgets the count read in this process, as a new process begins; the end of a run does it too
+  // (RunState).
   static void ResetSessionCounter();
 
  protected:

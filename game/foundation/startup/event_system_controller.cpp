@@ -2,19 +2,18 @@
 
 #include "engine/scene/base_input.h"
 #include "engine/scene/event_system.h"
-#include "engine/scene/scene_functions.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/standalone_input_module.h"
-#include "engine/scene/world.h"
+#include "game/foundation/singletons/scene_instance.h"
 
-EventSystemController* EventSystemController::Instance() {
-  if (EventSystemController* cached = instance.Get()) return cached;
-  if (Engine::World::TryCurrent() == nullptr) return nullptr;
-  instance = Engine::FindObjectOfType<EventSystemController>();
-  return instance.Get();
-}
+namespace {
+// The recorded controller, kept by the world.
+const Utils::SceneInstance<EventSystemController> instance;
+}  // namespace
 
-void EventSystemController::Awake() { instance = this; }
+EventSystemController* EventSystemController::Instance() { return instance.Get(); }
+
+void EventSystemController::Awake() { instance.Set(this); }
 
 void EventSystemController::Start() {
   eventSystem = GameObject().GetComponent<Engine::EventSystem>();

@@ -27,7 +27,6 @@ class EventSystemController : public Engine::Behaviour {
   void Start() override;
 
  private:
-  static inline Engine::Ref<EventSystemController> instance;
 
   Engine::Ref<Engine::EventSystem> eventSystem;
   Engine::Ref<Engine::StandaloneInputModule> inputModule;

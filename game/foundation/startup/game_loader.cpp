@@ -2,6 +2,7 @@
 
 #include "engine/core/console.h"
 #include "engine/core/main_thread.h"
+#include "engine/core/run_state.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/text.h"
@@ -21,12 +22,16 @@ struct LoaderProcessState {
   // The remote-configuration handlers and the log forwarding stay for the process, so they are
   // attached once even when a second loading scene starts.
   std::weak_ptr<Velmora::Firebase::IFirebaseRemoteConfigService> fetchLogsOn;
+  // Where the pending ad caching waits, so that forgetting it needs nothing of the remote facade.
+  std::weak_ptr<Velmora::Firebase::IFirebaseRemoteConfigService> cacheAdsOn;
   bool cacheAdsPending = false;
   bool cacheAdsDone = false;
 };
 
 LoaderProcessState& ProcessState() {
   static LoaderProcessState state;
+  [[maybe_unused]] static const bool forgottenWithTheRun =
+      (Engine::RunState::Add("Game.GameLoader", &GameLoader::ResetForNewProcess), true);
   return state;
 }
 
@@ -83,6 +88,7 @@ void GameLoader::Init() {
       CacheAds(remoteConfig->RemoteConfig());
     } else {
       Game::RemoteConfig::RemoteConfigReady += &GameLoader::CacheAds;
+      state.cacheAdsOn = Game::RemoteConfig::Service();
       state.cacheAdsPending = true;
     }
   }
@@ -167,7 +173,7 @@ void GameLoader::ResetForNewProcess() {
   LoaderProcessState& state = ProcessState();
   if (state.cacheAdsPending) {
     // The service may be gone already; then there is nothing left to unsubscribe from.
-    if (Game::RemoteConfig::Service()) Game::RemoteConfig::RemoteConfigReady -= &GameLoader::CacheAds;
+    if (auto service = state.cacheAdsOn.lock()) service->RemoteConfigLoadingSucceeded() -= &GameLoader::CacheAds;
   }
   Engine::Console::LogMessageReceived() -= &ForwardExceptionLogs;
   state = {};

@@ -45,7 +45,7 @@ class GameLoader : public Engine::Behaviour {
   static bool IsRemoteConfig();
 
   // Forgets what start-up set up for the process (the one-shot ad caching, the log forwarding), as a
-  // new process begins.
+  // new process begins; the end of a run does it too (RunState).
   static void ResetForNewProcess();
 
  protected:

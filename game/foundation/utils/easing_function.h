@@ -3,7 +3,8 @@
 namespace Utils {
 
 // The classic easing equations and their slopes, each taking the start value, the end value and
-// the progress from 0 to 1.
+// the progress from 0 to 1 (unclamped). The kinds keep their own numbering; the formulas are the
+// engine's (Engine::EaseCurves), which the tweens use too.
 class EasingFunction {
  public:
   enum class Ease {

@@ -3,12 +3,15 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/console.h"
+#include "engine/core/run_state.h"
 #include "engine/resources/resources.h"
 
 namespace {
 
 std::unique_ptr<GenericSprites>& Held() {
   static std::unique_ptr<GenericSprites> instance;
+  // Loaded from the run's resources; the next run reads the asset again.
+  [[maybe_unused]] static const bool forgottenWithTheRun = (Engine::RunState::Add("Game.GenericSprites", &GenericSprites::Reset), true);
   return instance;
 }
 

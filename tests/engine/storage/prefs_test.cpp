@@ -57,6 +57,24 @@ TEST_F(PrefsTest, ResetFollowsTheDataFolderWhenItMoves) {
   EXPECT_EQ(Prefs::GetInt("launchCountDataName"), 3);
 }
 
+// Nobody has to remember a reset after moving the data folder: the next use opens the new
+// folder's file, while a file given explicitly stays in use.
+TEST_F(PrefsTest, AStoreInTheDataFolderFollowsItWithoutAResetAndAnExplicitFileStays) {
+  Prefs::SetInt("launchCountDataName", 3);
+  TempFolder other;
+  AppPaths::SetDataDirectory(other.Path());
+  EXPECT_FALSE(Prefs::HasKey("launchCountDataName"));
+  EXPECT_EQ(Prefs::File(), AppPaths::PersistentDataPath() / PreferenceStore::kDefaultFileName);
+  AppPaths::SetDataDirectory(root_.Path());
+  EXPECT_EQ(Prefs::GetInt("launchCountDataName"), 3);
+
+  TempFolder elsewhere;
+  Prefs::Open(elsewhere / "explicit.sqlite");
+  AppPaths::SetDataDirectory(other.Path());
+  EXPECT_EQ(Prefs::File(), elsewhere / "explicit.sqlite");
+  AppPaths::SetDataDirectory(root_.Path());
+}
+
 TEST_F(PrefsTest, OpenUsesAnExplicitFileUntilReset) {
   TempFolder elsewhere;
   auto file = elsewhere / "explicit.sqlite";

@@ -2,6 +2,11 @@
 
 #include "engine/tween/ease.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/tween/ease_curves.h"
+
 namespace Engine {
 namespace {
 
@@ -11,7 +16,7 @@ constexpr Ease kAll[] = {
     Ease::InOutQuart, Ease::InQuint,    Ease::OutQuint,    Ease::InOutQuint,  Ease::InExpo,     Ease::OutExpo,
     Ease::InOutExpo,  Ease::InCirc,     Ease::OutCirc,     Ease::InOutCirc,   Ease::InBack,     Ease::OutBack,
     Ease::InOutBack,  Ease::InElastic,  Ease::OutElastic,  Ease::InOutElastic, Ease::InBounce,  Ease::OutBounce,
-    Ease::InOutBounce};
+    Ease::InOutBounce, Ease::Spring};
 
 TEST(EaseTest, EveryCurveRunsFromZeroToOneAndIsContinuousAtItsMiddle) {
   for (Ease ease : kAll) {
@@ -49,12 +54,39 @@ TEST(EaseTest, BackAndElasticOvershoot) {
   EXPECT_GT(highest, 1.0f);
 }
 
+// The shaped curves take their overshoot, amplitude and period into their slopes too, and every
+// slope is the curve's own: the two are one table, so a slope that drifted from its curve would ease
+// a value one way and report its speed another.
+TEST(EaseTest, EverySlopeIsItsCurvesRateOfChangeWithDefaultAndOtherShapes) {
+  const EaseCurves::Shape shapes[] = {{}, {2.5, 1.5, 0.2}, {0.0, 0.5, 0.6}};
+  for (const auto& shape : shapes) {
+    for (Ease ease : kAll) {
+      for (double t : {0.07, 0.23, 0.41, 0.56, 0.69, 0.88}) {
+        constexpr double h = 1e-5;
+        const double numeric = (EaseCurves::Value(ease, t + h, shape) - EaseCurves::Value(ease, t - h, shape)) / (2.0 * h);
+        EXPECT_NEAR(EaseCurves::Slope(ease, t, shape), numeric, 1e-3 * std::max(1.0, std::abs(numeric)))
+            << static_cast<int>(ease) << " at " << t << " overshoot " << shape.overshoot;
+      }
+    }
+  }
+}
+
+TEST(EaseTest, TweensClampTheirProgressWhereTheFormulasRunOn) {
+  EXPECT_FLOAT_EQ(Easing::Evaluate(Ease::InQuad, -0.5f), 0.0f);
+  EXPECT_FLOAT_EQ(Easing::Evaluate(Ease::InQuad, 1.5f), 1.0f);
+  EXPECT_DOUBLE_EQ(EaseCurves::Value(Ease::InQuad, -0.5), 0.25);
+  EXPECT_DOUBLE_EQ(EaseCurves::Value(Ease::InQuad, 1.5), 2.25);
+  EXPECT_FALSE(std::isnan(EaseCurves::Value(Ease::InCirc, 1.5))) << "a circle past its edge stays on it";
+}
+
 TEST(EaseTest, NamesParse) {
   Ease ease = Ease::Linear;
   EXPECT_TRUE(Easing::Parse("InOutElastic", ease));
   EXPECT_EQ(ease, Ease::InOutElastic);
   EXPECT_FALSE(Easing::Parse("Wobble", ease));
   EXPECT_EQ(ease, Ease::InOutElastic);
+  EXPECT_TRUE(Easing::Parse("Spring", ease));
+  EXPECT_EQ(ease, Ease::Spring);
   EXPECT_EQ(Easing::kDefault, Ease::OutQuad);
 }
 

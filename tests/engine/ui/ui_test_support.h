@@ -53,7 +53,7 @@ class PointerRecorder : public Behaviour,
 };
 
 // A world with a screen of a known size, an event system and helpers to build interfaces and to
-// drive the mouse frame by frame.
+// drive the mouse frame by frame. The world's end gives the next run a default screen and no input.
 class UiTest : public WorldTest {
  protected:
   static constexpr int kScreenWidth = 800;
@@ -61,15 +61,10 @@ class UiTest : public WorldTest {
   static constexpr double kFrame = 1.0 / 60.0;
 
   UiTest() {
-    Input::Reset();
     Screen::SetSize(kScreenWidth, kScreenHeight);
     auto& object = SceneObject::Create("Event System");
     events = &object.AddComponent<EventSystem>();
     object.AddComponent<StandaloneInputModule>();
-  }
-  ~UiTest() override {
-    Input::Reset();
-    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
   }
 
   Canvas& MakeCanvas(const std::string& name = "Canvas", int sortingOrder = 0) {

@@ -49,7 +49,6 @@ class ConfigToolsTest : public ::testing::Test {
             ("config-tools-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     Engine::AppPaths::SetDataDirectory(root_);
-    Engine::Prefs::Reset();
     RegisterFrameworkModules();
     const ModuleRegistration node[] = {{"Test.ConfigTools", RegisterPatchedNode}};
     TypeRegistry::Global().RegisterModules(node);
@@ -333,6 +332,43 @@ TEST_F(ConfigToolsTest, AMissingCounterPatchStopsTheMerge) {
                              "Can't load last patch's counter-patch. To prevent data corruption, merge won't happen!"));
   EXPECT_EQ(Value(*config, "keep"), "k");
   EXPECT_EQ(Value(*config, "x"), "1");
+}
+
+// An empty saved patch loads the shipped configuration and an empty or damaged counter-patch stops
+// the next merge; each says which file and why, and neither is removed (the keys still name them).
+TEST_F(ConfigToolsTest, AnEmptyOrDamagedSavedFileIsSkippedWithALineNamingIt) {
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* line;
+  };
+  const Case cases[] = {
+      {ConfigTools::kLastPatchFile, "", ConfigTools::kEmptySavedFile},
+      {ConfigTools::kLastCounterPatchFile, "", ConfigTools::kEmptySavedFile},
+      {ConfigTools::kLastCounterPatchFile, R"({"x": "0" "keep": "k"})", ConfigTools::kDamagedSavedFile},
+  };
+  for (const Case& entry : cases) {
+    SCOPED_TRACE(std::string(entry.file) + " holding '" + entry.text + "'");
+    ConfigTools::ApplyPatch(*ConfigTools::LoadConfig(kShipped), R"({"x": "1"})", true);
+    std::ofstream(File(entry.file), std::ios::trunc) << entry.text;
+    logs_.Clear();
+
+    auto reloaded = ConfigTools::LoadConfig(kShipped);
+    ConfigTools::ApplyPatch(*reloaded, R"({"keep": "k2"})", true);
+    const std::string named = std::string(entry.line) + File(entry.file).string();
+    EXPECT_TRUE(logs_.Contains(Engine::LogKind::Warning, named));
+    if (std::string(entry.file) == ConfigTools::kLastPatchFile) {
+      EXPECT_EQ(Value(*reloaded, "x"), "0");
+    } else {
+      EXPECT_EQ(Value(*reloaded, "x"), "1");
+      EXPECT_EQ(Value(*reloaded, "keep"), "k");
+      EXPECT_TRUE(logs_.Contains(Engine::LogKind::Error, ConfigTools::kMissingCounterPatch));
+    }
+    EXPECT_TRUE(fs::exists(File(entry.file)));
+    fs::remove(File(ConfigTools::kLastPatchFile));
+    fs::remove(File(ConfigTools::kLastCounterPatchFile));
+    Engine::Prefs::SetString(ConfigTools::kLastPatchIdKey, "");
+  }
 }
 
 TEST_F(ConfigToolsTest, ATemporaryPatchChangesOnlyTheRunningConfiguration) {

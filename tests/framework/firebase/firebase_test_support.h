@@ -36,8 +36,8 @@ class ScriptedManagementView : public Privacy::IConsentView {
 };
 
 // A framework run with the game's own modules, the real consent service (statuses in the preference
-// store, changes through the scripted management view), the desktop plug-ins and fresh bridges;
-// remote configuration comes from the file "remote.json" in the data folder.
+// store, changes through the scripted management view), the desktop plug-ins and the run's own
+// bridges; remote configuration comes from the file "remote.json" in the data folder.
 class FirebaseStartupTest : public StartupTest {
  protected:
   static constexpr const char* kConsentNode =
@@ -45,8 +45,6 @@ class FirebaseStartupTest : public StartupTest {
                      "consentStatusDataTypeName": "Velmora.Consent.PreferencesConsentStatusData"})";
 
   FirebaseStartupTest() {
-    Firebase::FirebaseWrapper::Reset();
-    Firebase::FirebaseRemoteConfigWrapper::Reset();
     ScriptedManagementView::answer.clear();
     TypeRegistry::Global().Add<ScriptedManagementView>(ScriptedManagementView::kTypeName).Base<Privacy::IConsentView>();
     registry_.RegisterModules(FrameworkModules());
@@ -56,10 +54,7 @@ class FirebaseStartupTest : public StartupTest {
   }
   ~FirebaseStartupTest() override {
     Core::ShutDown(true);
-    Platform::DesktopSettings::ClearForTests();
     Engine::DrainMainThreadQueue();
-    Firebase::FirebaseWrapper::Reset();
-    Firebase::FirebaseRemoteConfigWrapper::Reset();
   }
 
   // The shipped configuration with the tests' "consent" node beside the given nodes.

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "engine/core/console.h"
+#include "engine/core/log_file.h"
 #include "engine/core/object.h"
 #include "framework/core/log/engine_console_output.h"
 #include "framework/core/log/logger.h"
+#include "tests/engine/storage/storage_test_support.h"
 
 // Callers in the game's own namespaces, so that the categories come from real call sites.
 namespace Game::Car {
@@ -89,6 +94,35 @@ TEST_F(LogFacadeTest, EveryFormReachesTheOutput) {
                                                "no arguments"}));
   EXPECT_TRUE(Log::IsCreated());
   EXPECT_TRUE(Log::CanDisplayLog(Severity::Info));
+}
+
+// The built-in output files each line under the folder of the code that logged it, not under the
+// logger's own; an error keeps the stack where it was logged.
+TEST(LogCategoryTest, TheLogFileNamesTheCallersFolder) {
+  ::Engine::Testing::TempFolder folder;
+  auto file = ::Engine::LogFile::Open(folder.Path());
+  ASSERT_NE(file, nullptr);
+  std::string errorStack;
+  ::Engine::Console::MessageEvent::Handler handler = [&](const std::string& text, const std::string& stack,
+                                                         ::Engine::LogKind) {
+    if (text == "from the caller, failing") errorStack = stack;
+  };
+  ::Engine::Console::SetEcho(false);
+  ::Engine::Console::LogMessageReceived().Add(handler);
+  ::Engine::Console::SetLogFile(file);
+  Log::Warning("from the caller");
+  Log::ErrorFormat("from the caller, {0}", "failing");
+  ::Engine::Console::SetLogFile(nullptr);
+  ::Engine::Console::LogMessageReceived().Remove(handler);
+  ::Engine::Console::SetEcho(true);
+
+  std::ifstream in(file->Path());
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find(" Warning tests.framework.log: from the caller"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find(" Error tests.framework.log: from the caller, failing"), std::string::npos) << lines[1];
+  EXPECT_FALSE(errorStack.empty());
 }
 
 }  // namespace

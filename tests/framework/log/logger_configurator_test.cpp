@@ -22,6 +22,7 @@
 #include "framework/framework_modules.h"
 #include "platform/desktop/desktop_plugins.h"
 #include "tests/framework/core/log_capture.h"
+#include "tests/framework/core/run_folder.h"
 
 namespace Velmora::FilteredLoggerConfigurator {
 namespace {
@@ -36,36 +37,22 @@ constexpr const char* kKey = LoggerConfiguratorConfigNode::kKey;
 std::string WithNode(const std::string& members) { return std::string("{\"") + kKey + "\": {" + members + "}}"; }
 
 // A fresh data folder, the framework's types, and a world whose build kind the test chooses. The
-// configuration is the shipped one unless the test writes its own.
+// configuration is the shipped one unless the test writes its own. The world's end forgets the
+// framework, its store and the started services' plug-ins before the folder goes.
 class LoggerConfiguratorTest : public ::testing::Test {
  protected:
   LoggerConfiguratorTest() {
-    root_ = fs::temp_directory_path() /
-            ("logger-configurator-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "data");
-    ::Engine::AppPaths::SetDataDirectory(root_ / "data");
-    ::Engine::Prefs::Reset();
     RegisterFrameworkModules();
-    // Each case starts the framework afresh from its own shipped text.
+    // Each case starts the framework afresh from its own shipped text; a framework left running by
+    // an earlier case is not forgotten by the end of its run.
     Core::ShutDown(true);
     Core::Reset();
-    ConfigTools::ResetConfigCache();
     SetDevelopmentBuild(false);
   }
   ~LoggerConfiguratorTest() override {
     // A patch reads the configuration through Core, which starts the framework on first touch
     // when the shipped text asks for it; the next test must not find it running.
     Core::ShutDown(true);
-    Core::Reset();
-    // The started services' plug-ins write into the data folder from threads of their own.
-    Platform::ResetDesktopPlugins();
-    ConfigTools::ResetConfigCache();
-    ::Engine::Prefs::Reset();
-    ::Engine::AppPaths::SetResourcesDirectory(std::nullopt);
-    ::Engine::AppPaths::SetDataDirectory(std::nullopt);
-    fs::remove_all(root_);
   }
 
   void SetDevelopmentBuild(bool development) {
@@ -96,7 +83,8 @@ class LoggerConfiguratorTest : public ::testing::Test {
     return texts;
   }
 
-  fs::path root_;
+  Testing::RunFolder folder_{"logger-configurator", false};
+  const fs::path root_ = folder_.Root();
   ::Engine::World world_;
   LogCapture logs_;
 };

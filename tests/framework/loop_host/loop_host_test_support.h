@@ -12,17 +12,16 @@
 
 namespace Velmora::Testing {
 
-// A real world with an initialised loop host on it, the test's thread as the main thread.
+// A real world with an initialised loop host on it, the test's thread as the main thread. The
+// world's end forgets the recorded main thread and the first drain.
 class LoopHostTest : public ::Engine::Testing::WorldTest {
  protected:
   LoopHostTest() {
-    ThreadUtility::Reset();
     ThreadUtility::SetMainThreadId();
     host_.Initialize();
   }
   ~LoopHostTest() override {
     if (host_.IsInitialized()) host_.Deinitialize();
-    ThreadUtility::Reset();
   }
 
   void Step(int frames = 1, double delta = kDelta) { world_.StepFrames(frames, delta); }

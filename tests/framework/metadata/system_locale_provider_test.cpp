@@ -118,13 +118,13 @@ TEST(CultureTest, NamesOnlyKnownLanguagesAndRegions) {
   }
 }
 
+// The world's end forgets the locale read for its run.
 class LocaleHookTest : public ::Engine::Testing::WorldTest {
  protected:
   LocaleHookTest() {
     const char* all = std::getenv("LC_ALL");
     if (all != nullptr) savedAll_ = all;
     setenv("LC_ALL", "nl_BE.UTF-8", 1);
-    SystemLocaleProvider::Reset();
   }
   ~LocaleHookTest() override {
     if (savedAll_) {
@@ -132,7 +132,6 @@ class LocaleHookTest : public ::Engine::Testing::WorldTest {
     } else {
       unsetenv("LC_ALL");
     }
-    SystemLocaleProvider::Reset();
   }
   std::optional<std::string> savedAll_;
 };

@@ -8,6 +8,8 @@
 #include "framework/privacy/i_consent_view.h"
 #include "engine/scene/scene_functions.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "framework/core/utility/native_proxy_utility.h"
 #include "framework/privacy/preferences_consent_status_data.h"
 #include "platform/desktop/privacy_popup_plugin.h"
 #include "tests/framework/privacy/privacy_fixture.h"
@@ -159,6 +161,11 @@ TEST_F(ConsentServiceTest, PopupReceivesTheBuiltInTextsAndMetadataAddressesWitho
   EXPECT_TRUE(Platform::PrivacyPopupPlugin::PausesApplication());
   EXPECT_TRUE(logs_.Contains(Engine::LogKind::Error, "There is no Localization module in the project."));
   EXPECT_FALSE(Consent()->AutomaticAsk().IsDone());  // the popup only closes on accept
+  // The receiver is a native proxy like any other, under their one parent.
+  Engine::SceneObject* receiver = Engine::SceneObject::Find("core_default_pp_tos_view");
+  ASSERT_NE(receiver, nullptr);
+  ASSERT_NE(receiver->Transform().Parent(), nullptr);
+  EXPECT_EQ(&receiver->Transform().Parent()->GameObject(), &Native::NativeProxyUtility::NativeProxyParent());
   Platform::PrivacyPopupPlugin::Accept();
   Await(Consent()->AutomaticAsk());
   // A second answer to the receiver finds it gone and changes nothing.

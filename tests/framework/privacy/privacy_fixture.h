@@ -21,9 +21,6 @@ class PrivacyTest : public StartupTest {
       "\"termsOfServiceUrl\": \"https://example.test/tos\"}";
 
   PrivacyTest() {
-    Platform::ResetDesktopPlugins();
-    Platform::DesktopSettings::ClearForTests();
-    Platform::RegisterDesktopPlugins();
     // A test may have put a scripted identifier plug-in in its place.
     Platform::AdvertisingIdPlugin::Register();
     Platform::DesktopSettings::SetForTests("privacyPopup.acceptAfterSeconds", "never");
@@ -32,8 +29,6 @@ class PrivacyTest : public StartupTest {
   ~PrivacyTest() override {
     Core::ShutDown(true);
     Platform::AdvertisingIdPlugin::Register();
-    Platform::ResetDesktopPlugins();
-    Platform::DesktopSettings::ClearForTests();
   }
 
   void Start(const std::string& consentNode, const std::string& extraNodes = "") {

@@ -23,6 +23,7 @@
 #include "framework/privacy/i_consent_service.h"
 #include "platform/desktop/desktop_plugins.h"
 #include "tests/framework/core/log_capture.h"
+#include "tests/framework/core/run_folder.h"
 
 namespace Velmora::Testing {
 
@@ -104,43 +105,29 @@ class ConsentServiceDouble : public AsyncDouble<Tag, Privacy::IConsentService> {
 };
 
 // A fresh run per test: its own data and resources folders, a shipped configuration written by the
-// test, a test type registry behind Core, and a world for the services' scene objects.
+// test, a test type registry behind Core, and a world for the services' scene objects. The end of
+// the world ends the run: the store, the plug-ins and the framework's facade are forgotten then.
 class StartupTest : public ::testing::Test {
  protected:
   StartupTest() {
-    root_ = std::filesystem::temp_directory_path() /
-            ("startup-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_ / "resources" / "Core");
-    Engine::AppPaths::SetDataDirectory(root_ / "data");
-    Engine::AppPaths::SetResourcesDirectory(root_ / "resources");
-    Engine::Prefs::Reset();
     // The game's own services reach their device plug-ins at start; the desktop ones stand in.
     Platform::RegisterDesktopPlugins();
     RegisterFrameworkModules();
-    Exceptions::Deinitialize();
     ServiceScript::Current() = {};
     ServiceScript::Current().registry = &registry_;
     WriteConfig("");
     // A test that let the shipped configuration start the framework on first touch may have left
-    // it running; the facade refuses a new registry until it is shut down. The configuration it
-    // loaded goes first, or touching the facade would start that configuration's services again.
-    ConfigTools::ResetConfigCache();
+    // it running, and the end of its run leaves a running framework alone; the facade refuses a
+    // new registry until it is shut down.
     Core::ShutDown(true);
     Core::Reset(registry_);
     logs_.Clear();
   }
   ~StartupTest() override {
     Core::ShutDown(true);
-    Core::Reset();
-    Platform::ResetDesktopPlugins();
-    Exceptions::Deinitialize();
     ServiceScript::Current() = {};
-    Engine::Prefs::Reset();
-    Engine::AppPaths::SetDataDirectory(std::nullopt);
-    Engine::AppPaths::SetResourcesDirectory(std::nullopt);
-    std::filesystem::remove_all(root_);
   }
+
 
   // The shipped configuration: "servicesFacade" members given as JSON text, the rest defaults.
   void WriteConfig(const std::string& servicesFacadeMembers, const std::string& otherNodes = "") {
@@ -161,7 +148,8 @@ class StartupTest : public ::testing::Test {
     return names;
   }
 
-  std::filesystem::path root_;
+  RunFolder folder_{"startup", true};
+  const std::filesystem::path root_ = folder_.Root();
   LogCapture logs_;
   TypeRegistry registry_;
   Engine::World world_;

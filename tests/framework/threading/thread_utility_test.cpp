@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/console.h"
+#include "engine/core/main_thread.h"
 #include "framework/core/threading/thread_abort_exception.h"
 
 namespace Velmora {
@@ -81,6 +82,24 @@ TEST_F(ThreadUtilityTest, NoThreadIsMainUntilOneIsRecorded) {
 
   ThreadUtility::InvokeAwaitingCallbacks();
   EXPECT_EQ(ran, 1);
+}
+
+// One main thread for the process: the one the framework records is the engine's, while the
+// framework's own rule (none until recorded, none after its reset) leaves the engine's alone.
+TEST_F(ThreadUtilityTest, TheRecordedMainThreadIsTheEnginesAndItsResetLeavesTheEngineAlone) {
+  ::Engine::SetMainThread();
+  EXPECT_TRUE(::Engine::IsMainThread());
+  EXPECT_FALSE(ThreadUtility::IsMainThread()) << "the engine's main thread is not the framework's until recorded";
+
+  ThreadUtility::SetMainThreadId();
+  EXPECT_TRUE(ThreadUtility::IsMainThread());
+  bool workerIsMain = true;
+  std::thread([&] { workerIsMain = ThreadUtility::IsMainThread() || ::Engine::IsMainThread(); }).join();
+  EXPECT_FALSE(workerIsMain);
+
+  ThreadUtility::Reset();
+  EXPECT_FALSE(ThreadUtility::IsMainThread());
+  EXPECT_TRUE(::Engine::IsMainThread());
 }
 
 TEST_F(ThreadUtilityTest, MainThreadCallRunsAtOnceAndWarnsUntilTheFirstDrain) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/console.h"
+#include "engine/scene/world.h"
 #include "engine/text/font_locator.h"
 #include "framework/core/utility/extension_methods.h"
 #include "framework/core/utility/font_utility.h"
@@ -124,9 +125,10 @@ class FontUtilityTest : public ::testing::Test {
     ASSERT_TRUE(sans_ && other_);
     FontUtility::SetDefaultFont(other_);
   }
-  void TearDown() override { FontUtility::SetDefaultFont(std::nullopt); }
 
   std::optional<::Engine::Font> sans_, other_;
+  // Its end gives the next run the default font looked up again.
+  ::Engine::World world_;
 };
 
 TEST_F(FontUtilityTest, LayoutCharactersAlwaysCountAsPresent) {
@@ -146,6 +148,25 @@ TEST_F(FontUtilityTest, ATextTheFontCannotDrawFallsBackToTheDefault) {
   EXPECT_EQ(log.Get(), (std::vector<std::string>{"Unsupported character \xE4\xB8\x80 (19968) in text \"a\xE4\xB8\x80" "b\""}));
 }
 
+// A default font given for one run is not the next run's: that one looks the font up again.
+TEST(FontUtilityRunTest, TheDefaultFontGivenForARunEndsWithIt) {
+  const std::optional<::Engine::Font> lookedUp = FontUtility::DefaultFont();
+  auto other = ::Engine::FontLocator::Find("DejaVuSans.ttf");
+  ASSERT_TRUE(other) << "install fonts-dejavu-core";
+  const std::optional<::Engine::Font> given = ::Engine::Font::Load(*other);
+  ASSERT_TRUE(given);
+  {
+    ::Engine::World run;
+    FontUtility::SetDefaultFont(std::nullopt);
+    EXPECT_FALSE(FontUtility::DefaultFont().has_value());
+    FontUtility::SetDefaultFont(given);
+    EXPECT_EQ(FontUtility::DefaultFont(), given);
+  }
+  const std::optional<::Engine::Font> again = FontUtility::DefaultFont();
+  ASSERT_EQ(again.has_value(), lookedUp.has_value());
+  if (again) EXPECT_EQ(again->File(), lookedUp->File());
+}
+
 TEST(PerformanceTest, MeasuresByKeyAndReportsMisuse) {
   LogLines log;
   ::Engine::ManualClock clock;
@@ -157,6 +178,18 @@ TEST(PerformanceTest, MeasuresByKeyAndReportsMisuse) {
   EXPECT_EQ(log.Get(), (std::vector<std::string>{"The key load already is measured. ignoring",
                                                  "Execution of load ended. Measured time: 0.5. Approx: 30 60FPS frames",
                                                  "The key load already not being currently measured. ignoring"}));
+}
+
+TEST(PerformanceTest, AMeasureLeftOpenEndsWithItsRun) {
+  {
+    ::Engine::World run;
+    Diagnostics::Performance::StartExecution("left open");
+  }
+  LogLines log;
+  Diagnostics::Performance::StartExecution("left open");
+  Diagnostics::Performance::EndExecution("left open");
+  ASSERT_EQ(log.Get().size(), 1u);
+  EXPECT_TRUE(log.Get()[0].starts_with("Execution of left open ended.")) << log.Get()[0];
 }
 
 }  // namespace

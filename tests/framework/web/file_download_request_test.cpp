@@ -330,8 +330,8 @@ TEST_F(FileDownloadTest, ANewRequestTakesTheProcessWideDispatchDefault) {
 }
 
 TEST_F(FileDownloadTest, EventsBoundForTheMainThreadWaitForItsDrainWhenRaisedElsewhere) {
-  // The framework's main thread is another one here, so reports wait in its queue.
-  std::thread([] { ThreadUtility::SetMainThreadId(); }).join();
+  // No thread counts as the framework's main thread yet, so reports wait in its queue.
+  ThreadUtility::Reset();
   FileDownloadRequest request("ftp://127.0.0.1/a", Dest("a"));
   request.DispatchEventsInMainThread = true;
   Reports reports;
@@ -344,7 +344,7 @@ TEST_F(FileDownloadTest, EventsBoundForTheMainThreadWaitForItsDrainWhenRaisedEls
 }
 
 TEST_F(FileDownloadTest, ARequestDestroyedBeforeItsQueuedReportsRunIsNotCalledBack) {
-  std::thread([] { ThreadUtility::SetMainThreadId(); }).join();
+  ThreadUtility::Reset();
   Reports reports;
   {
     FileDownloadRequest request("ftp://127.0.0.1/a", Dest("a"));

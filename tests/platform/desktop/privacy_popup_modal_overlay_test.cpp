@@ -50,7 +50,6 @@ class PopupReceiver : public Engine::Behaviour {
 class PrivacyPopupModalOverlayTest : public PluginTest {
  protected:
   PrivacyPopupModalOverlayTest() {
-    Engine::Input::Reset();
     Engine::Screen::SetSize(1280, 720);
     auto& events = Engine::SceneObject::Create("Event System");
     events.AddComponent<Engine::EventSystem>();
@@ -64,11 +63,9 @@ class PrivacyPopupModalOverlayTest : public PluginTest {
     DesktopSettings::SetForTests(PrivacyPopupPlugin::kAcceptAfterSetting, 0);  // ignored with an overlay
     Frame();
   }
-  ~PrivacyPopupModalOverlayTest() override {
-    UrlOpener::SetLauncher(std::move(previousLauncher_));
-    Engine::Input::Reset();
-    Engine::Screen::SetSize(Engine::Screen::kDefaultWidth, Engine::Screen::kDefaultHeight);
-  }
+  // The world's end gives the next run no input and a default screen; the recorder, which points
+  // into this test, goes first.
+  ~PrivacyPopupModalOverlayTest() override { UrlOpener::SetLauncher(std::move(previousLauncher_)); }
 
   void Show(const std::string& title = "Important Notice", const std::string& termsUrl = kTermsUrl) {
     popup_.CallStatic("ShowTosAndPrivacyPolicyPopup",

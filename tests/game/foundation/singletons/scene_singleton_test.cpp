@@ -80,6 +80,20 @@ TEST_F(SceneSingletonTest, AnInstanceFromAnEarlierWorldIsNotHandedOut) {
   EXPECT_EQ(Referee::Instance(), nullptr);
 }
 
+// The instance is the world's: a world made inside another finds only its own scenes' instance,
+// and the outer one's is still there when it ends.
+TEST_F(SceneSingletonTest, AWorldInsideAnotherSeesOnlyItsOwnInstance) {
+  auto& outer = SceneObject::Create("Outer").AddComponent<Referee>();
+  ASSERT_EQ(Referee::Instance(), &outer);
+  {
+    Engine::World inner;
+    EXPECT_EQ(Referee::Instance(), nullptr);
+    auto& own = SceneObject::Create("Inner").AddComponent<Referee>();
+    EXPECT_EQ(Referee::Instance(), &own);
+  }
+  EXPECT_EQ(Referee::Instance(), &outer);
+}
+
 struct Counter : Utils::Singleton<Counter> {
   int value = 0;
 };

@@ -61,10 +61,7 @@ class LoadingWindowTest : public Engine::Testing::WorldTest {
     Velmora::RegisterFrameworkModules();
     SceneObject::Create("Transitions").AddComponent<Utils::TransitionsManager>();
   }
-  ~LoadingWindowTest() override {
-    Velmora::Core::ShutDown(true);
-    Velmora::Core::Reset();
-  }
+  ~LoadingWindowTest() override { Velmora::Core::ShutDown(true); }
   Journal squareCalls;
 };
 

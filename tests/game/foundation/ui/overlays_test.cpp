@@ -26,8 +26,6 @@ constexpr double kFrame = 0.1;
 
 class OverlaysTest : public GameTesting::FoundationTest {
  protected:
-  OverlaysTest() { Input::Reset(); }
-  ~OverlaysTest() override { Input::Reset(); }
 
   TransitionView& MakeCurtain(float duration) {
     auto& object = SceneObject::Create("Transition");

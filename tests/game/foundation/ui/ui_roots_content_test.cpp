@@ -26,10 +26,7 @@ class UiRootsContentTest : public GameTesting::FoundationTest {
  protected:
   // The loading window asks Core for its caption, which starts the shipped framework.
   UiRootsContentTest() { Velmora::RegisterFrameworkModules(); }
-  ~UiRootsContentTest() override {
-    Velmora::Core::ShutDown(true);
-    Velmora::Core::Reset();
-  }
+  ~UiRootsContentTest() override { Velmora::Core::ShutDown(true); }
 };
 
 TEST_F(UiRootsContentTest, BuildsRootsThatEnterHomeAndStartWithEveryOverlayOff) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/exception.h"
+#include "engine/tween/ease.h"
 #include "game/foundation/utils/easing_function.h"
 
 namespace Utils {
@@ -46,6 +48,33 @@ TEST(EasingFunctionTest, KnownPointsAndNumbering) {
   EXPECT_EQ(static_cast<int>(Ease::Spring), 22);
   EXPECT_EQ(static_cast<int>(Ease::EaseInOutElastic), 31);
   EXPECT_THROW(EasingFunction::GetEasingFunction(static_cast<Ease>(32)), Engine::Exception);
+}
+
+// The kinds by number, named as the tweens name their curves (with "Ease" in front where the kind
+// has it): each kind eases along the tween curve of its name, so the game and the tweens never
+// disagree about a curve.
+TEST(EasingFunctionTest, EveryKindByItsNumberFollowsTheTweenCurveOfItsName) {
+  constexpr const char* kNames[EasingFunction::kEaseCount] = {
+      "EaseInQuad",   "EaseOutQuad",   "EaseInOutQuad",   "EaseInCubic",   "EaseOutCubic",   "EaseInOutCubic",
+      "EaseInQuart",  "EaseOutQuart",  "EaseInOutQuart",  "EaseInQuint",   "EaseOutQuint",   "EaseInOutQuint",
+      "EaseInSine",   "EaseOutSine",   "EaseInOutSine",   "EaseInExpo",    "EaseOutExpo",    "EaseInOutExpo",
+      "EaseInCirc",   "EaseOutCirc",   "EaseInOutCirc",   "Linear",        "Spring",         "EaseInBounce",
+      "EaseOutBounce", "EaseInOutBounce", "EaseInBack",   "EaseOutBack",   "EaseInOutBack",  "EaseInElastic",
+      "EaseOutElastic", "EaseInOutElastic"};
+  for (int i = 0; i < EasingFunction::kEaseCount; ++i) {
+    std::string_view name = kNames[i];
+    if (name.starts_with("Ease")) name.remove_prefix(4);
+    Engine::Ease curve{};
+    ASSERT_TRUE(Engine::Easing::Parse(name, curve)) << kNames[i];
+    for (float t : {0.11f, 0.29f, 0.5f, 0.64f, 0.86f}) {
+      // These equations swing an elastic curve with an amplitude of 1.
+      const float tween = Engine::Easing::Evaluate(curve, t, Engine::Easing::kDefaultOvershoot, 0.0f);
+      const float elastic = Engine::Easing::Evaluate(curve, t, 1.0f, 0.0f);
+      const bool isElastic = name.find("Elastic") != std::string_view::npos;
+      EXPECT_NEAR(EasingFunction::Evaluate(static_cast<Ease>(i), 0, 1, t), isElastic ? elastic : tween, 1e-5f)
+          << kNames[i] << " at " << t;
+    }
+  }
 }
 
 }  // namespace

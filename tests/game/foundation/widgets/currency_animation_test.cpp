@@ -213,7 +213,6 @@ TEST_F(CurrencyAnimationTest, ANewFlightTakesOverTheOldOnesParticlesAndCallbacks
 }
 
 TEST_F(CurrencyAnimationTest, TheVibrationIsAskedForOnceAfterItsDelay) {
-  Platform::Haptics::Reset();
   Game::Level::Vibrations::enabled = true;
   auto vibrations = [] {
     int count = 0;
@@ -231,7 +230,6 @@ TEST_F(CurrencyAnimationTest, TheVibrationIsAskedForOnceAfterItsDelay) {
   world_.StepFrames(5, kFrame);
   Game::Level::Vibrations::enabled = false;
   EXPECT_EQ(vibrations(), 1);
-  Platform::Haptics::Reset();
 }
 
 TEST_F(CurrencyAnimationTest, TheCoinsSoundPlaysWhenAFlightStarts) {

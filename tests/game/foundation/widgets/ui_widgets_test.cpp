@@ -64,16 +64,13 @@ TEST_F(UiSoundsTest, OneShotsOverlapAndACallBeforeTheFirstFrameIsHeard) {
   EXPECT_EQ(UiSounds::Instance(), sounds);
 }
 
+// The set is kept for the run: each test's world starts without one.
 class GenericSpritesTest : public GameTesting::FoundationTest {
  protected:
-  ~GenericSpritesTest() override {
-    Engine::AppPaths::SetResourcesDirectory(std::nullopt);
-    GenericSprites::Reset();
-  }
+  ~GenericSpritesTest() override { Engine::AppPaths::SetResourcesDirectory(std::nullopt); }
 };
 
 TEST_F(GenericSpritesTest, TheShippedSetHasItsFourSprites) {
-  GenericSprites::Reset();
   const GenericSprites* set = GenericSprites::Instance();
   ASSERT_NE(set, nullptr);
   for (const auto* sprite : {set->CoinsSprite().get(), set->ColorSkinSprite().get(), set->GemsSprite().get(),
@@ -85,7 +82,6 @@ TEST_F(GenericSpritesTest, TheShippedSetHasItsFourSprites) {
 }
 
 TEST_F(GenericSpritesTest, AMissingOrWrongAssetYieldsNothingAndIsTriedAgain) {
-  GenericSprites::Reset();
   Engine::AppPaths::SetResourcesDirectory(folder_.Path());
   EXPECT_EQ(GenericSprites::Instance(), nullptr);
 
