@@ -278,8 +278,10 @@ void VersusManager::StartGameplay(float score) {
 
   CarFacade* favoured = startIndicatorBonus_ > 0.5f ? PlayerCar() : OpponentCar();
   if (favoured) {
+    // A push over this physics step: as an instant impulse the tuned value would throw a car of a
+    // tonne twenty metres before the fight began and drag the other over the line with it.
     if (auto* body = favoured->rb.Get()) {
-      body->AddForce(favoured->Transform().Forward() * Config().bonusForceImpuse, ::Engine::ForceMode::Impulse);
+      body->AddForce(favoured->Transform().Forward() * Config().bonusForceImpuse, ::Engine::ForceMode::Force);
     }
     ::Engine::Ref<CarObject> model = favoured->car;
     if (auto* burning = model.Get()) {
@@ -341,23 +343,27 @@ void VersusManager::PlayMiniGame() {
 }
 
 void VersusManager::DriftModel(CarObject& model) {
+  // Without the scene's timers there is no drift (each would follow the last at once, for ever).
+  if (!::Utils::TransitionsManager::Instance()) return;
   ::Engine::Ref<CarObject> ref(&model);
   const glm::quat from = model.Transform().LocalRotation();
   const glm::quat to = ::Engine::Quaternion::Euler(0.0f, ::Engine::Random::Range(-kDriftYawDegrees, kDriftYawDegrees), 0.0f);
-  auto drift = std::make_shared<std::shared_ptr<::Utils::Transition>>();
-  *drift = StartTransition(
+  // The completion knows its own transition only weakly: a strong hold would keep both alive.
+  auto self = std::make_shared<std::weak_ptr<::Utils::Transition>>();
+  auto drift = StartTransition(
       kDriftDuration,
       [ref, from, to](float progress) {
         if (auto* live = ref.Get()) {
           live->Transform().SetLocalRotation(::Engine::Quaternion::Lerp(from, to, std::min(progress, 1.0f)));
         }
       },
-      [this, ref, drift] {
-        std::erase(driftTransitions_, *drift);
+      [this, ref, self] {
+        if (auto finished = self->lock()) std::erase(driftTransitions_, finished);
         if (currentState_ != State::StartMiniGame) return;
         if (auto* live = ref.Get()) DriftModel(*live);
       });
-  if (*drift) driftTransitions_.push_back(*drift);
+  *self = drift;
+  if (drift) driftTransitions_.push_back(drift);
 }
 
 void VersusManager::ClearStartSpin() {

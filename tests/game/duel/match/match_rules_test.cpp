@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -8,7 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/app_paths.h"
+#include "engine/input/screen.h"
 #include "engine/math/animation_curve.h"
+#include "engine/ui/canvas.h"
+#include "game/content/hud_content.h"
+#include "game/duel/hud/half_circle_start_indicator.h"
+#include "game/duel/hud/start_mini_game_window.h"
 #include "engine/math/quaternion.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
@@ -602,5 +609,103 @@ INSTANTIATE_TEST_SUITE_P(Values, MatchRemoteTest,
                          testing::Values(RemoteCase{"{}", 1.0f}, RemoteCase{R"({"difficultyMultiplier": "2.5"})", 2.5f},
                                          RemoteCase{R"({"difficultyMultiplier": ""})", 1.0f},
                                          RemoteCase{R"({"difficultyMultiplier": "hard"})", 1.0f}));
+
+}  // namespace
+
+namespace {
+
+using Mode = Game::UI::StartMiniGameWindow::MiniGameMode;
+
+struct StartCase {
+  const char* remote;
+  Mode mode;
+};
+
+// The start as the start mini-game window's remote mode decides it, with the shipped display.
+class MatchStartTest : public MatchRulesTest, public testing::WithParamInterface<StartCase> {
+ protected:
+  MatchStartTest() {
+    Engine::AppPaths::SetResourcesDirectory(std::nullopt);
+    const auto shipped = Engine::AppPaths::DataPath();
+    Engine::AppPaths::SetResourcesDirectory(root_ / "resources");
+    std::filesystem::copy(shipped / "Hud", root_ / "resources" / "Hud", std::filesystem::copy_options::recursive);
+    Engine::Screen::SetSize(1080, 1920);
+  }
+  ~MatchStartTest() override {
+    Engine::Screen::SetSize(Engine::Screen::kDefaultWidth, Engine::Screen::kDefaultHeight);
+  }
+
+  void BuildWithHud() {
+    Build(GetParam().remote);
+    auto& canvas = Engine::SceneObject::Create("CanvasRoot");
+    canvas.AddComponent<Engine::Canvas>();
+    Game::Content::AddHud(canvas);
+    Steps(1);
+    window = Game::UI::StartMiniGameWindow::Instance();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->Mode(), GetParam().mode);
+    indicator = window->StartIndicator();
+    ASSERT_NE(indicator, nullptr);
+  }
+
+  Game::UI::StartMiniGameWindow* window = nullptr;
+  Game::Gameplay::HalfCircleStartIndicator* indicator = nullptr;
+};
+
+TEST_P(MatchStartTest, PlayStartsTheFightAsTheStartWindowsModeSays) {
+  BuildWithHud();
+  Game::Gameplay::HalfCircleStartIndicator::SetLastScore(0.25f);
+  std::vector<float> scores;
+  Engine::Connection stopped = indicator->Stopped.Connect([&](float score) { scores.push_back(score); });
+  versus->Play();
+  EXPECT_FALSE(indicator->ListenInput && GetParam().mode != Mode::InGameplayBegining);
+  switch (GetParam().mode) {
+    case Mode::Off:
+      EXPECT_EQ(versus->CurrentState(), State::Playing);
+      EXPECT_EQ(versus->StartIndicatorBonus(), 0.0f);
+      break;
+    case Mode::InMainWindow:
+      // The score taken on the main screen; the fight begins after the start impulse's delay.
+      EXPECT_FLOAT_EQ(versus->StartIndicatorBonus(), 0.75f);
+      EXPECT_EQ(versus->CurrentState(), State::BeforePlay);
+      Steps(30);
+      EXPECT_EQ(versus->CurrentState(), State::Playing);
+      break;
+    case Mode::InGameplayBegining: {
+      EXPECT_EQ(versus->CurrentState(), State::StartMiniGame);
+      EXPECT_TRUE(indicator->ListenInput);
+      // Both cars spin their wheels in place and drift by a few degrees while the needle swings.
+      for (auto* car : {playerCar, opponentCar}) {
+        EXPECT_TRUE(car->car->isBurningGum);
+        EXPECT_TRUE(car->car->OmmitIsGroundedWhenIsBurningGum);
+        EXPECT_TRUE(car->car->Enabled());
+      }
+      for (int i = 0; i < 60; ++i) {
+        Steps(1);
+        for (auto* car : {playerCar, opponentCar}) {
+          const float yaw = Engine::Quaternion::Angle(car->car->Transform().LocalRotation(), Engine::Quaternion::Identity());
+          ASSERT_LE(yaw, 2.0f + 1e-3f);
+        }
+      }
+      EXPECT_EQ(versus->CurrentState(), State::StartMiniGame) << "the needle waits for the player";
+      Frame([] { Engine::Input::PressMouse(0); });
+      Frame([] { Engine::Input::ReleaseMouse(0); });
+      ASSERT_EQ(scores.size(), 1u);
+      EXPECT_FLOAT_EQ(versus->StartIndicatorBonus(), 1.0f - std::abs(scores[0]));
+      Steps(30);
+      EXPECT_EQ(versus->CurrentState(), State::Playing);
+      // The needle's next stop starts nothing more.
+      indicator->Show();
+      indicator->Stop();
+      EXPECT_EQ(versus->CurrentState(), State::Playing);
+      break;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, MatchStartTest,
+                         testing::Values(StartCase{"{}", Mode::Off},
+                                         StartCase{R"({"start_indicator_mode": "2"})", Mode::InMainWindow},
+                                         StartCase{R"({"start_indicator_mode": "1"})", Mode::InGameplayBegining}));
 
 }  // namespace
