@@ -151,6 +151,30 @@ TEST_F(MatchFightTest, ABoostingWinnerOnTheBonusRoadIsFarAwayOnceAndEndsAtTheRoa
   EXPECT_EQ(completed.size(), 1u);
 }
 
+// The shipped difficulty keeps the opponent's engine within reach of what a player buys: a player
+// one engine level ahead, both shifting at the window's centre, needs a pull of 10 to 30 seconds.
+TEST_F(MatchFightTest, AtTheShippedDifficultyAFightAgainstAnOpponentOneLevelBehindLastsTenToThirtySeconds) {
+  BuildMatch();
+  for (const int fightLevel : {1, 10, 40}) {
+    while (player->unlockedLevel() < fightLevel) player->LevelUp();
+    versus->Restore();
+    versus->Play();
+    SetPlayerEngine(opponentCar->upgrades.engine + 1);
+    int steps = 0;
+    for (; steps < 3000 && !versus->IsCarReachedLine(); ++steps) {
+      for (auto* car : {playerCar, opponentCar}) {
+        if (car->engineRPM >= car->Config().bestRpmToChangeGear) car->GearUp();
+      }
+      Steps(1);
+    }
+    const double seconds = steps * kStep;
+    EXPECT_TRUE(versus->IsPlayerWon()) << "level " << fightLevel;
+    EXPECT_GE(seconds, 10.0) << "level " << fightLevel;
+    EXPECT_LE(seconds, 30.0) << "level " << fightLevel;
+    versus->CompleteLevel();
+  }
+}
+
 // The trace of one fight: both cars' poses and speeds and the match's state at every step.
 struct TracePoint {
   glm::vec3 player, opponent;
