@@ -450,7 +450,8 @@ void VersusManager::FixedUpdate() {
   if (!view || !view->IsConfigReady()) return;
   auto* playerCar = PlayerCar();
   auto* opponentCar = OpponentCar();
-  if (!playerCar || !opponentCar) return;
+  // A fight is ready only once the player's model is in: without it there is no car to pull.
+  if (!playerCar || !opponentCar || !playerCar->car) return;
   const float stepLength = ::Engine::Time::FixedDeltaTime();
 
   distanceBetweenHooks_ = glm::distance(HookPosition(*playerCar), HookPosition(*opponentCar));

@@ -75,8 +75,8 @@ class MatchRulesTest : public GameTesting::MatchTest {
     Game::Analytics::EventSender::logEvents = false;
   }
 
-  void Build(const std::string& remote = "{}") {
-    BuildMatch(remote);
+  void Build(const std::string& remote = "{}", const std::string& playerModel = "Digger") {
+    BuildMatch(remote, playerModel);
     probe = &Engine::SceneObject::Create("Probe").AddComponent<VelocityProbe>();
     probe->player = playerCar;
     probe->opponent = opponentCar;
@@ -504,6 +504,40 @@ TEST_F(MatchRulesTest, TheBannerShowsWhileAFightRunsAndHidesWhenItEndsOrIsAbando
   versus->RecordAbandonedFight();
   EXPECT_EQ(banner->shown, 2);
   EXPECT_EQ(banner->hidden, 2);
+}
+
+// The rotation simulation pushes the faster car's rival sideways at a point behind the car itself,
+// so its effect does not depend on where along the road the fight is.
+TEST_F(MatchRulesTest, TheRotationForcePushesBehindTheCarWhereverTheFightIs) {
+  Build();
+  Tune([](VersusManegerConfig& tuning) { tuning.useRotSimForce = true; });
+  std::vector<float> yawRates;
+  for (const float finish : {0.0f, 150.0f}) {
+    level->finishPosition = {0.0f, 0.0f, finish};
+    versus->Restore();
+    versus->Play();
+    Hold(3.0f, 1.0f);
+    // The player's car turned a little: the push straightens it.
+    playerCar->Transform().SetRotation(Engine::Quaternion::Euler(0.0f, 10.0f, 0.0f));
+    playerCar->rb->SetRotation(Engine::Quaternion::Euler(0.0f, 10.0f, 0.0f));
+    Steps(1);
+    yawRates.push_back(playerCar->rb->AngularVelocity().y);
+  }
+  ASSERT_EQ(yawRates.size(), 2u);
+  EXPECT_GT(std::abs(yawRates[0]), 0.01f) << "the push turns the car";
+  EXPECT_NEAR(yawRates[1], yawRates[0], 0.1f * std::abs(yawRates[0]));
+}
+
+// A fight is ready only with the player's model in place: until then the match moves nothing.
+TEST_F(MatchRulesTest, WithoutThePlayersModelTheMatchSetsNoVelocity) {
+  Build("{}", "");
+  versus->Play();
+  opponentCar->SetEnabled(false);
+  opponentCar->speed = 2.0f;
+  Steps(1);
+  EXPECT_EQ(probe->opponentZ, opponentCar->rb->Velocity().z);
+  EXPECT_NE(probe->opponentZ, -2.0f);
+  EXPECT_EQ(versus->DistanceBetweenHooks(), 0.0f);
 }
 
 // The events the analytics plug-in received, with their properties as text.

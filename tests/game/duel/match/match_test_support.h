@@ -36,7 +36,7 @@ class MatchTest : public CarTest {
   }
   ~MatchTest() override { Engine::Input::Reset(); }
 
-  // `prepare` runs on the level stand-in before the match is built (its answers, the finish line).
+  // An empty model name leaves that car without a model (and the rope without that end).
   void BuildMatch(const std::string& remote = "{}", const std::string& playerModel = "Digger",
                   const std::string& opponentModel = "Digger") {
     StartScene(remote);
@@ -50,12 +50,12 @@ class MatchTest : public CarTest {
     playerCar = versus->playerCarFacade.Get();
     opponentCar = versus->opponentCarFacade.Get();
     ASSERT_NE(player, nullptr);
-    ASSERT_NE(ChangeCar(*playerCar, playerModel), nullptr);
-    ASSERT_NE(ChangeCar(*opponentCar, opponentModel), nullptr);
+    if (!playerModel.empty()) ASSERT_NE(ChangeCar(*playerCar, playerModel), nullptr);
+    if (!opponentModel.empty()) ASSERT_NE(ChangeCar(*opponentCar, opponentModel), nullptr);
     // As the level does once both models are in: the rope between their hooks, shown.
     if (auto* rope = versus->rope.Get()) {
-      rope->lineStart = playerCar->car->hook;
-      rope->lineEnd = opponentCar->car->hook;
+      if (playerCar->car) rope->lineStart = playerCar->car->hook;
+      if (opponentCar->car) rope->lineEnd = opponentCar->car->hook;
       rope->SetEnabled(true);
       rope->Show();
     }
