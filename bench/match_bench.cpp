@@ -4,10 +4,10 @@
 // drive and the match switched off (0); RawBullet steps the same bodies (a ground, two car bodies of
 // a tonne on four ray-cast wheels each, their velocities set every step as the match sets them) in
 // Bullet directly.
-#include <benchmark/benchmark.h>
-#include <gtest/gtest.h>
-#include <btBulletDynamicsCommon.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
@@ -22,13 +22,13 @@
 #include "engine/scene/world.h"
 #include "engine/storage/prefs.h"
 #include "game/content/car_prefabs.h"
+#include "game/content/duel_car_content.h"
 #include "game/content/match_content.h"
 #include "game/content/sounds_content.h"
 #include "game/duel/car/car_config.h"
 #include "game/duel/car/car_facade.h"
-#include "game/duel/car/car_object.h"
-#include "game/content/duel_car_content.h"
 #include "game/duel/car/car_load_setting.h"
+#include "game/duel/car/car_object.h"
 #include "game/duel/match/versus_manager.h"
 #include "game/duel/rope/bone_rope.h"
 #include "game/foundation/transitions/transitions_manager.h"
@@ -148,7 +148,8 @@ class RawMatch {
     auto& vehicle = *vehicles_.back();
     vehicle.setCoordinateSystem(0, 1, 2);
     for (float x : {-0.8f, 0.8f}) {
-      for (float wz : {-1.2f, 1.2f}) vehicle.addWheel({x, -0.3f, wz}, {0, -1, 0}, {-1, 0, 0}, 0.3f, 0.4f, tuning, wz > 0);
+      for (float wz : {-1.2f, 1.2f})
+        vehicle.addWheel({x, -0.3f, wz}, {0, -1, 0}, {-1, 0, 0}, 0.3f, 0.4f, tuning, wz > 0);
     }
     world_.addAction(&vehicle);
   }

@@ -12,18 +12,18 @@
 #include "engine/core/app_paths.h"
 #include "engine/input/screen.h"
 #include "engine/math/animation_curve.h"
-#include "engine/ui/canvas.h"
-#include "game/content/hud_content.h"
-#include "game/duel/hud/half_circle_start_indicator.h"
-#include "game/duel/hud/start_mini_game_window.h"
 #include "engine/math/quaternion.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/storage/prefs.h"
+#include "engine/ui/canvas.h"
+#include "game/content/hud_content.h"
 #include "game/duel/car/car_load_setting.h"
 #include "game/duel/car/car_wheel.h"
 #include "game/duel/car/collision_detector.h"
 #include "game/duel/car/upgrades_economy_config.h"
+#include "game/duel/hud/half_circle_start_indicator.h"
+#include "game/duel/hud/start_mini_game_window.h"
 #include "game/duel/match/versus_maneger_config.h"
 #include "game/duel/seams/ads_banner.h"
 #include "game/foundation/analytics/event_sender.h"
@@ -236,8 +236,8 @@ TEST_F(MatchRulesTest, TheOpponentsEngineFollowsTheLevelBossesTheChampionshipAnd
   // championship, minus half a level per loss in a row (at most 5), halves to the even neighbour.
   // In rising order of level: a win clears the streak of the case before.
   const Case cases[] = {
-      {1, false, false, 0, 0}, {2, false, false, 6, 0},  {3, false, false, 0, 2},   {4, false, true, 0, 3},
-      {5, false, false, 0, 2}, {9, true, false, 0, 4},   {10, true, false, 0, 7},   {12, false, false, 3, 4},
+      {1, false, false, 0, 0},  {2, false, false, 6, 0},   {3, false, false, 0, 2}, {4, false, true, 0, 3},
+      {5, false, false, 0, 2},  {9, true, false, 0, 4},    {10, true, false, 0, 7}, {12, false, false, 3, 4},
       {16, false, false, 5, 6}, {30, true, false, 12, 12},
   };
   Build();
@@ -274,7 +274,8 @@ TEST_F(MatchRulesTest, TheRewardPaysTheLevelsIncomeASixthOfItOnALossTheObstacles
   Build();
   player->upgradesEconomyConfig = std::make_shared<const Game::Car::UpgradesEconomyConfig>();
   std::vector<RewardInfo> rewards;
-  Engine::Connection completed = versus->Completed.Connect([&](const RewardInfo& reward) { rewards.push_back(reward); });
+  Engine::Connection completed =
+      versus->Completed.Connect([&](const RewardInfo& reward) { rewards.push_back(reward); });
   for (const Case& c : cases) {
     while (player->unlockedLevel() < c.level) player->LevelUp();
     playerCar->upgrades.bonus = c.bonusLevel;
@@ -315,7 +316,8 @@ TEST_F(MatchRulesTest, AWonBossFightUnlocksTheBossCarOnlyWhenThePlayerHasNoneOfT
       {true, true, false, "Tank"}, {true, true, true, ""}, {false, true, false, ""}, {true, false, false, ""}};
   Build();
   std::vector<RewardInfo> rewards;
-  Engine::Connection completed = versus->Completed.Connect([&](const RewardInfo& reward) { rewards.push_back(reward); });
+  Engine::Connection completed =
+      versus->Completed.Connect([&](const RewardInfo& reward) { rewards.push_back(reward); });
   level->opponentCar = Entry("Tank", "Tank", 9, 4);
   for (const Case& c : cases) {
     if (c.owned) player->AddCar("Tank");
@@ -446,8 +448,9 @@ TEST_F(MatchRulesTest, RestoreStopsTheRunningWeaveAndEveryTimedStepAndPutsTheCar
   EXPECT_EQ(playerCar->Transform().Position(), glm::vec3(0.0f, 0.0f, 45.0f));
   EXPECT_EQ(opponentCar->Transform().Position(), glm::vec3(0.0f, 0.0f, 35.0f));
   EXPECT_LT(Engine::Quaternion::Angle(playerCar->Transform().Rotation(), Engine::Quaternion::Identity()), 0.01f);
-  EXPECT_LT(Engine::Quaternion::Angle(opponentCar->Transform().Rotation(), Engine::Quaternion::Euler(0.0f, 180.0f, 0.0f)),
-            0.01f);
+  EXPECT_LT(
+      Engine::Quaternion::Angle(opponentCar->Transform().Rotation(), Engine::Quaternion::Euler(0.0f, 180.0f, 0.0f)),
+      0.01f);
 
   // No weave side ends later and steers the wheels of the next fight, nothing starts playing.
   for (const auto& car : {playerCar, opponentCar}) {
@@ -617,9 +620,10 @@ TEST_F(MatchRulesTest, TheAnalyticsCountTriesAndCarryTheLevelJustPlayed) {
   versus->Play();
   Reach(*opponentCar);
   versus->CompleteLevel();
-  const std::map<std::string, std::string> hundredth = {{"attempt", "2"}, {"level_id", id}, {"ads_watched_to_continue", "0"}};
-  EXPECT_EQ(since(), (std::vector<Sent>{{"level_start", {{"level_id", id}, {"attempt", "2"}}},
-                                        {"level_completed", hundredth}}));
+  const std::map<std::string, std::string> hundredth = {
+      {"attempt", "2"}, {"level_id", id}, {"ads_watched_to_continue", "0"}};
+  EXPECT_EQ(since(),
+            (std::vector<Sent>{{"level_start", {{"level_id", id}, {"attempt", "2"}}}, {"level_completed", hundredth}}));
 }
 
 struct RemoteCase {
@@ -665,9 +669,7 @@ class MatchStartTest : public MatchRulesTest, public testing::WithParamInterface
     std::filesystem::copy(shipped / "Hud", root_ / "resources" / "Hud", std::filesystem::copy_options::recursive);
     Engine::Screen::SetSize(1080, 1920);
   }
-  ~MatchStartTest() override {
-    Engine::Screen::SetSize(Engine::Screen::kDefaultWidth, Engine::Screen::kDefaultHeight);
-  }
+  ~MatchStartTest() override { Engine::Screen::SetSize(Engine::Screen::kDefaultWidth, Engine::Screen::kDefaultHeight); }
 
   void BuildWithHud() {
     Build(GetParam().remote);
@@ -717,7 +719,8 @@ TEST_P(MatchStartTest, PlayStartsTheFightAsTheStartWindowsModeSays) {
       for (int i = 0; i < 60; ++i) {
         Steps(1);
         for (auto* car : {playerCar, opponentCar}) {
-          const float yaw = Engine::Quaternion::Angle(car->car->Transform().LocalRotation(), Engine::Quaternion::Identity());
+          const float yaw =
+              Engine::Quaternion::Angle(car->car->Transform().LocalRotation(), Engine::Quaternion::Identity());
           ASSERT_LE(yaw, 2.0f + 1e-3f);
         }
       }

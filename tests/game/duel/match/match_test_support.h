@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/input/input.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/scene_object.h"
@@ -16,7 +17,6 @@
 #include "game/duel/match/versus_manager.h"
 #include "game/duel/player/player_facade.h"
 #include "game/duel/rope/bone_rope.h"
-#include "engine/input/input.h"
 #include "tests/game/duel/car/car_test_support.h"
 
 namespace GameTesting {
