@@ -18,6 +18,14 @@ std::string Numbered(std::string_view format, std::int32_t level) {
   return name;
 }
 
+// The level id of the fight: the level given at creation, else the scene's (a match created before
+// its level still reports the level it is played in).
+std::string LevelId(const ::Engine::Ref<Level::IDuelLevel>& level) {
+  const auto* view = level.Get();
+  if (!view) view = Level::IDuelLevel::Instance();
+  return view ? view->CurrentId() : std::string();
+}
+
 }  // namespace
 
 VersusAnalytics::VersusAnalytics(Level::IDuelLevel* level, Player::PlayerFacade* player)
@@ -30,9 +38,8 @@ void VersusAnalytics::SetTriesCounter(std::int32_t value) { ::Engine::Prefs::Set
 void VersusAnalytics::SendPlayEvent() {
   const std::int32_t tries = TriesCounter() + 1;
   SetTriesCounter(tries);
-  const auto* playedLevel = level.Get();
   Analytics::EventSender::Track(kLevelStartEvent, {
-                                                      {std::string(kLevelIdProperty), playedLevel ? playedLevel->CurrentId() : std::string()},
+                                                      {std::string(kLevelIdProperty), LevelId(level)},
                                                       {std::string(kAttemptProperty), std::to_string(tries)},
                                                   });
   const auto* profile = player.Get();
@@ -41,16 +48,13 @@ void VersusAnalytics::SendPlayEvent() {
 }
 
 void VersusAnalytics::SendLevelFailedEvent() {
-  const auto* playedLevel = level.Get();
-  Analytics::EventSender::Track(kLevelFailedEvent,
-                                {{std::string(kLevelIdProperty), playedLevel ? playedLevel->CurrentId() : std::string()}});
+  Analytics::EventSender::Track(kLevelFailedEvent, {{std::string(kLevelIdProperty), LevelId(level)}});
 }
 
 void VersusAnalytics::SendLevelCompletedEvent() {
-  const auto* playedLevel = level.Get();
   const Analytics::EventSender::Properties properties = {
       {std::string(kAttemptProperty), std::to_string(TriesCounter())},
-      {std::string(kLevelIdProperty), playedLevel ? playedLevel->CurrentId() : std::string()},
+      {std::string(kLevelIdProperty), LevelId(level)},
       {std::string(kAdsWatchedProperty), std::to_string(continueAdsWatched)},
   };
   Analytics::EventSender::Track(kLevelCompletedEvent, properties);

@@ -231,9 +231,7 @@ void VersusManager::Play() {
   if (indicator) indicator->ListenInput = false;
   const MiniGameMode mode = window ? window->Mode() : MiniGameMode::Off;
   switch (mode) {
-    case MiniGameMode::InMainWindow:
-      StartGameplay(::Game::Gameplay::HalfCircleStartIndicator::LastScore());
-      break;
+    case MiniGameMode::InMainWindow: StartGameplay(::Game::Gameplay::HalfCircleStartIndicator::LastScore()); break;
     case MiniGameMode::InGameplayBegining:
       if (indicator) {
         PlayMiniGame();
@@ -242,9 +240,7 @@ void VersusManager::Play() {
       }
       break;
     case MiniGameMode::Off:
-    default:
-      StartGameplay();
-      break;
+    default: StartGameplay(); break;
   }
 }
 
@@ -278,8 +274,10 @@ void VersusManager::StartGameplay(float score) {
 
   CarFacade* favoured = startIndicatorBonus_ > 0.5f ? PlayerCar() : OpponentCar();
   if (favoured) {
+    // A push over this physics step: as an instant impulse the tuned value would throw a car of a
+    // tonne twenty metres before the fight began and drag the other over the line with it.
     if (auto* body = favoured->rb.Get()) {
-      body->AddForce(favoured->Transform().Forward() * Config().bonusForceImpuse, ::Engine::ForceMode::Impulse);
+      body->AddForce(favoured->Transform().Forward() * Config().bonusForceImpuse, ::Engine::ForceMode::Force);
     }
     ::Engine::Ref<CarObject> model = favoured->car;
     if (auto* burning = model.Get()) {
@@ -341,23 +339,28 @@ void VersusManager::PlayMiniGame() {
 }
 
 void VersusManager::DriftModel(CarObject& model) {
+  // Without the scene's timers there is no drift (each would follow the last at once, for ever).
+  if (!::Utils::TransitionsManager::Instance()) return;
   ::Engine::Ref<CarObject> ref(&model);
   const glm::quat from = model.Transform().LocalRotation();
-  const glm::quat to = ::Engine::Quaternion::Euler(0.0f, ::Engine::Random::Range(-kDriftYawDegrees, kDriftYawDegrees), 0.0f);
-  auto drift = std::make_shared<std::shared_ptr<::Utils::Transition>>();
-  *drift = StartTransition(
+  const glm::quat to =
+      ::Engine::Quaternion::Euler(0.0f, ::Engine::Random::Range(-kDriftYawDegrees, kDriftYawDegrees), 0.0f);
+  // The completion knows its own transition only weakly: a strong hold would keep both alive.
+  auto self = std::make_shared<std::weak_ptr<::Utils::Transition>>();
+  auto drift = StartTransition(
       kDriftDuration,
       [ref, from, to](float progress) {
         if (auto* live = ref.Get()) {
           live->Transform().SetLocalRotation(::Engine::Quaternion::Lerp(from, to, std::min(progress, 1.0f)));
         }
       },
-      [this, ref, drift] {
-        std::erase(driftTransitions_, *drift);
+      [this, ref, self] {
+        if (auto finished = self->lock()) std::erase(driftTransitions_, finished);
         if (currentState_ != State::StartMiniGame) return;
         if (auto* live = ref.Get()) DriftModel(*live);
       });
-  if (*drift) driftTransitions_.push_back(*drift);
+  *self = drift;
+  if (drift) driftTransitions_.push_back(drift);
 }
 
 void VersusManager::ClearStartSpin() {
@@ -444,28 +447,20 @@ void VersusManager::FixedUpdate() {
   if (!view || !view->IsConfigReady()) return;
   auto* playerCar = PlayerCar();
   auto* opponentCar = OpponentCar();
-  if (!playerCar || !opponentCar) return;
+  // A fight is ready only once the player's model is in: without it there is no car to pull.
+  if (!playerCar || !opponentCar || !playerCar->car) return;
   const float stepLength = ::Engine::Time::FixedDeltaTime();
 
   distanceBetweenHooks_ = glm::distance(HookPosition(*playerCar), HookPosition(*opponentCar));
   if (auto* line = rope.Get()) line->curvePercent = Config().maxLineDistance - distanceBetweenHooks_;
 
   switch (currentState_) {
-    case State::Playing:
-      PlayingUpdate(stepLength);
-      break;
-    case State::ReachingNextOpponentSolo:
-      SoloDriveUpdate(stepLength);
-      break;
+    case State::Playing: PlayingUpdate(stepLength); break;
+    case State::ReachingNextOpponentSolo: SoloDriveUpdate(stepLength); break;
     case State::Bonus:
-    case State::OpponentWinning:
-      WinnerEndingUpdate(stepLength);
-      break;
-    case State::PlayerWinning:
-      ParkingUpdate();
-      break;
-    default:
-      break;
+    case State::OpponentWinning: WinnerEndingUpdate(stepLength); break;
+    case State::PlayerWinning: ParkingUpdate(); break;
+    default: break;
   }
   if (currentState_ == State::Complete) return;
   ApplyRopeForces(stepLength);
@@ -607,7 +602,7 @@ void VersusManager::ParkingUpdate() {
   transform.SetPosition(
       ::Engine::Vectors::MoveTowards(transform.Position(), playerNextPosition_, tuning.restoreDefaultPositionDelta));
   transform.SetRotation(::Engine::Quaternion::RotateTowards(transform.Rotation(), ::Engine::Quaternion::Identity(),
-                                                           tuning.restoreDefaultRotationDelta));
+                                                            tuning.restoreDefaultRotationDelta));
   if (distance <= kParkedDistance && angle < kParkedAngle) CompleteLevel();
 }
 
@@ -685,7 +680,8 @@ void VersusManager::CorrectRotations() {
     if (!car) continue;
     auto& transform = car->Transform();
     const glm::quat rotation =
-        first ? ::Engine::Quaternion::Slerp(transform.Rotation(), ::Engine::Quaternion::Identity(), kFirstCarRotationShare)
+        first ? ::Engine::Quaternion::Slerp(transform.Rotation(), ::Engine::Quaternion::Identity(),
+                                            kFirstCarRotationShare)
               : ::Engine::Quaternion::Slerp(transform.Rotation(), kOpponentFacing, kSecondCarRotationShare);
     transform.SetRotation(rotation);
     first = false;
@@ -728,8 +724,9 @@ void VersusManager::DragPiece(float stepLength) {
   }
   if (distance <= tuning.maxLineDistance) return;
   const glm::vec3 winnerPosition = winner->Transform().Position();
-  pieceTransform.SetPosition(::Engine::Vectors::MoveTowards(
-      pieceTransform.Position(), winnerPosition, (distance - tuning.maxLineDistance) * tuning.distanceCorrectionMultiplier));
+  pieceTransform.SetPosition(
+      ::Engine::Vectors::MoveTowards(pieceTransform.Position(), winnerPosition,
+                                     (distance - tuning.maxLineDistance) * tuning.distanceCorrectionMultiplier));
   const glm::vec3 away = pieceTransform.Position() - winnerPosition;
   if (glm::length(away) > 0.0f) {
     pieceTransform.SetRotation(::Engine::Quaternion::Slerp(
@@ -988,7 +985,8 @@ void VersusManager::Restore() {
   // The timed steps that would have ended the wheel spin and the drift are gone: both end here.
   ClearStartSpin();
   for (const auto& car : cars_) {
-    if (auto* model = car ? car->car.Get() : nullptr) model->Transform().SetLocalRotation(::Engine::Quaternion::Identity());
+    if (auto* model = car ? car->car.Get() : nullptr)
+      model->Transform().SetLocalRotation(::Engine::Quaternion::Identity());
   }
 
   if (auto* wreck = piece_.Get()) wreck->Restore();

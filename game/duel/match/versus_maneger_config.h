@@ -58,9 +58,9 @@ struct VersusManegerConfig {
 };
 
 ENGINE_CONFIG_FIELDS(VersusManegerConfig, dustStartSpeed, maxLineDistance, maxTensionForce, maxVelocity,
-                     maxVelocityLineNotTensioned, minOneSideTurningDuration, maxOneSideTurningDuration,
-                     minTurningAngle, maxTurningAngle, afterWinDrag, cashForObstacle, distanceCorrectionMultiplier,
-                     winImpactForce, burningGumAfterWinDuration, distanceFromFinishLine, reachingNextOpponentSpeed,
+                     maxVelocityLineNotTensioned, minOneSideTurningDuration, maxOneSideTurningDuration, minTurningAngle,
+                     maxTurningAngle, afterWinDrag, cashForObstacle, distanceCorrectionMultiplier, winImpactForce,
+                     burningGumAfterWinDuration, distanceFromFinishLine, reachingNextOpponentSpeed,
                      reachingNextOpponentBoostAddition, restoreDefaultPositionDelta, restoreDefaultRotationDelta,
                      bonusUpdateVelocityReduction, useRotSimForce, rotSimForce, farAwayTriggerDistanceZ,
                      farAwayTriggerDistanceY, bonusForceImpuse, playingStateDelay)

@@ -100,9 +100,8 @@ TEST_F(MatchFightTest, AWinBeforeTheLastOpponentDrivesOnToTheNextLineParksAndSet
   level->nextFinishPosition = {0.0f, 0.0f, 40.0f};
   SetPlayerEngine(10);
   // The level moves the finish line on once the ending has started.
-  Engine::Connection moveLine = versus->EndingStarted.Connect([&](bool) {
-    Engine::SceneObject::Find("FinishLine")->Transform().SetPosition(level->nextFinishPosition);
-  });
+  Engine::Connection moveLine = versus->EndingStarted.Connect(
+      [&](bool) { Engine::SceneObject::Find("FinishLine")->Transform().SetPosition(level->nextFinishPosition); });
   versus->Play();
   ASSERT_TRUE(RunUntilDecided(60.0).has_value());
   EXPECT_EQ(versus->CurrentState(), State::ReachingNextOpponentSolo);
@@ -122,8 +121,9 @@ TEST_F(MatchFightTest, AWinBeforeTheLastOpponentDrivesOnToTheNextLineParksAndSet
   Steps(30);
   EXPECT_EQ(playerCar->Transform().Position(), glm::vec3(0.0f, 0.0f, 45.0f));
   EXPECT_EQ(opponentCar->Transform().Position(), glm::vec3(0.0f, 0.0f, 35.0f));
-  EXPECT_LT(Engine::Quaternion::Angle(opponentCar->Transform().Rotation(), Engine::Quaternion::Euler(0.0f, 180.0f, 0.0f)),
-            0.01f);
+  EXPECT_LT(
+      Engine::Quaternion::Angle(opponentCar->Transform().Rotation(), Engine::Quaternion::Euler(0.0f, 180.0f, 0.0f)),
+      0.01f);
 }
 
 TEST_F(MatchFightTest, ABoostingWinnerOnTheBonusRoadIsFarAwayOnceAndEndsAtTheRoadsEnd) {
@@ -142,13 +142,37 @@ TEST_F(MatchFightTest, ABoostingWinnerOnTheBonusRoadIsFarAwayOnceAndEndsAtTheRoa
   ASSERT_EQ(versus->CurrentState(), State::Bonus);
   // The player holds the boost all the way.
   ASSERT_TRUE(RunUntilComplete(60.0, [&] {
-    playerCar->isBoost = true;
-    playerCar->boost = 100.0f;
-  }).has_value());
+                playerCar->isBoost = true;
+                playerCar->boost = 100.0f;
+              }).has_value());
   EXPECT_EQ(farAway, 1);
   EXPECT_TRUE(logs_.Contains(Engine::LogKind::Info, "Far Away"));
   EXPECT_GT(std::abs(playerCar->Transform().Position().z), 60.0f);
   EXPECT_EQ(completed.size(), 1u);
+}
+
+// The shipped difficulty keeps the opponent's engine within reach of what a player buys: a player
+// one engine level ahead, both shifting at the window's centre, needs a pull of 10 to 30 seconds.
+TEST_F(MatchFightTest, AtTheShippedDifficultyAFightAgainstAnOpponentOneLevelBehindLastsTenToThirtySeconds) {
+  BuildMatch();
+  for (const int fightLevel : {1, 10, 40}) {
+    while (player->unlockedLevel() < fightLevel) player->LevelUp();
+    versus->Restore();
+    versus->Play();
+    SetPlayerEngine(opponentCar->upgrades.engine + 1);
+    int steps = 0;
+    for (; steps < 3000 && !versus->IsCarReachedLine(); ++steps) {
+      for (auto* car : {playerCar, opponentCar}) {
+        if (car->engineRPM >= car->Config().bestRpmToChangeGear) car->GearUp();
+      }
+      Steps(1);
+    }
+    const double seconds = steps * kStep;
+    EXPECT_TRUE(versus->IsPlayerWon()) << "level " << fightLevel;
+    EXPECT_GE(seconds, 10.0) << "level " << fightLevel;
+    EXPECT_LE(seconds, 30.0) << "level " << fightLevel;
+    versus->CompleteLevel();
+  }
 }
 
 // The trace of one fight: both cars' poses and speeds and the match's state at every step.

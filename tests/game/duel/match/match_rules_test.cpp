@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -8,15 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/app_paths.h"
+#include "engine/input/screen.h"
 #include "engine/math/animation_curve.h"
 #include "engine/math/quaternion.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/storage/prefs.h"
+#include "engine/ui/canvas.h"
+#include "game/content/hud_content.h"
 #include "game/duel/car/car_load_setting.h"
 #include "game/duel/car/car_wheel.h"
 #include "game/duel/car/collision_detector.h"
 #include "game/duel/car/upgrades_economy_config.h"
+#include "game/duel/hud/half_circle_start_indicator.h"
+#include "game/duel/hud/start_mini_game_window.h"
 #include "game/duel/match/versus_maneger_config.h"
 #include "game/duel/seams/ads_banner.h"
 #include "game/foundation/analytics/event_sender.h"
@@ -68,8 +75,8 @@ class MatchRulesTest : public GameTesting::MatchTest {
     Game::Analytics::EventSender::logEvents = false;
   }
 
-  void Build(const std::string& remote = "{}") {
-    BuildMatch(remote);
+  void Build(const std::string& remote = "{}", const std::string& playerModel = "Digger") {
+    BuildMatch(remote, playerModel);
     probe = &Engine::SceneObject::Create("Probe").AddComponent<VelocityProbe>();
     probe->player = playerCar;
     probe->opponent = opponentCar;
@@ -229,8 +236,8 @@ TEST_F(MatchRulesTest, TheOpponentsEngineFollowsTheLevelBossesTheChampionshipAnd
   // championship, minus half a level per loss in a row (at most 5), halves to the even neighbour.
   // In rising order of level: a win clears the streak of the case before.
   const Case cases[] = {
-      {1, false, false, 0, 0}, {2, false, false, 6, 0},  {3, false, false, 0, 2},   {4, false, true, 0, 3},
-      {5, false, false, 0, 2}, {9, true, false, 0, 4},   {10, true, false, 0, 7},   {12, false, false, 3, 4},
+      {1, false, false, 0, 0},  {2, false, false, 6, 0},   {3, false, false, 0, 2}, {4, false, true, 0, 3},
+      {5, false, false, 0, 2},  {9, true, false, 0, 4},    {10, true, false, 0, 7}, {12, false, false, 3, 4},
       {16, false, false, 5, 6}, {30, true, false, 12, 12},
   };
   Build();
@@ -267,7 +274,8 @@ TEST_F(MatchRulesTest, TheRewardPaysTheLevelsIncomeASixthOfItOnALossTheObstacles
   Build();
   player->upgradesEconomyConfig = std::make_shared<const Game::Car::UpgradesEconomyConfig>();
   std::vector<RewardInfo> rewards;
-  Engine::Connection completed = versus->Completed.Connect([&](const RewardInfo& reward) { rewards.push_back(reward); });
+  Engine::Connection completed =
+      versus->Completed.Connect([&](const RewardInfo& reward) { rewards.push_back(reward); });
   for (const Case& c : cases) {
     while (player->unlockedLevel() < c.level) player->LevelUp();
     playerCar->upgrades.bonus = c.bonusLevel;
@@ -308,7 +316,8 @@ TEST_F(MatchRulesTest, AWonBossFightUnlocksTheBossCarOnlyWhenThePlayerHasNoneOfT
       {true, true, false, "Tank"}, {true, true, true, ""}, {false, true, false, ""}, {true, false, false, ""}};
   Build();
   std::vector<RewardInfo> rewards;
-  Engine::Connection completed = versus->Completed.Connect([&](const RewardInfo& reward) { rewards.push_back(reward); });
+  Engine::Connection completed =
+      versus->Completed.Connect([&](const RewardInfo& reward) { rewards.push_back(reward); });
   level->opponentCar = Entry("Tank", "Tank", 9, 4);
   for (const Case& c : cases) {
     if (c.owned) player->AddCar("Tank");
@@ -439,8 +448,9 @@ TEST_F(MatchRulesTest, RestoreStopsTheRunningWeaveAndEveryTimedStepAndPutsTheCar
   EXPECT_EQ(playerCar->Transform().Position(), glm::vec3(0.0f, 0.0f, 45.0f));
   EXPECT_EQ(opponentCar->Transform().Position(), glm::vec3(0.0f, 0.0f, 35.0f));
   EXPECT_LT(Engine::Quaternion::Angle(playerCar->Transform().Rotation(), Engine::Quaternion::Identity()), 0.01f);
-  EXPECT_LT(Engine::Quaternion::Angle(opponentCar->Transform().Rotation(), Engine::Quaternion::Euler(0.0f, 180.0f, 0.0f)),
-            0.01f);
+  EXPECT_LT(
+      Engine::Quaternion::Angle(opponentCar->Transform().Rotation(), Engine::Quaternion::Euler(0.0f, 180.0f, 0.0f)),
+      0.01f);
 
   // No weave side ends later and steers the wheels of the next fight, nothing starts playing.
   for (const auto& car : {playerCar, opponentCar}) {
@@ -497,6 +507,40 @@ TEST_F(MatchRulesTest, TheBannerShowsWhileAFightRunsAndHidesWhenItEndsOrIsAbando
   versus->RecordAbandonedFight();
   EXPECT_EQ(banner->shown, 2);
   EXPECT_EQ(banner->hidden, 2);
+}
+
+// The rotation simulation pushes the faster car's rival sideways at a point behind the car itself,
+// so its effect does not depend on where along the road the fight is.
+TEST_F(MatchRulesTest, TheRotationForcePushesBehindTheCarWhereverTheFightIs) {
+  Build();
+  Tune([](VersusManegerConfig& tuning) { tuning.useRotSimForce = true; });
+  std::vector<float> yawRates;
+  for (const float finish : {0.0f, 150.0f}) {
+    level->finishPosition = {0.0f, 0.0f, finish};
+    versus->Restore();
+    versus->Play();
+    Hold(3.0f, 1.0f);
+    // The player's car turned a little: the push straightens it.
+    playerCar->Transform().SetRotation(Engine::Quaternion::Euler(0.0f, 10.0f, 0.0f));
+    playerCar->rb->SetRotation(Engine::Quaternion::Euler(0.0f, 10.0f, 0.0f));
+    Steps(1);
+    yawRates.push_back(playerCar->rb->AngularVelocity().y);
+  }
+  ASSERT_EQ(yawRates.size(), 2u);
+  EXPECT_GT(std::abs(yawRates[0]), 0.01f) << "the push turns the car";
+  EXPECT_NEAR(yawRates[1], yawRates[0], 0.1f * std::abs(yawRates[0]));
+}
+
+// A fight is ready only with the player's model in place: until then the match moves nothing.
+TEST_F(MatchRulesTest, WithoutThePlayersModelTheMatchSetsNoVelocity) {
+  Build("{}", "");
+  versus->Play();
+  opponentCar->SetEnabled(false);
+  opponentCar->speed = 2.0f;
+  Steps(1);
+  EXPECT_EQ(probe->opponentZ, opponentCar->rb->Velocity().z);
+  EXPECT_NE(probe->opponentZ, -2.0f);
+  EXPECT_EQ(versus->DistanceBetweenHooks(), 0.0f);
 }
 
 // The events the analytics plug-in received, with their properties as text.
@@ -576,9 +620,10 @@ TEST_F(MatchRulesTest, TheAnalyticsCountTriesAndCarryTheLevelJustPlayed) {
   versus->Play();
   Reach(*opponentCar);
   versus->CompleteLevel();
-  const std::map<std::string, std::string> hundredth = {{"attempt", "2"}, {"level_id", id}, {"ads_watched_to_continue", "0"}};
-  EXPECT_EQ(since(), (std::vector<Sent>{{"level_start", {{"level_id", id}, {"attempt", "2"}}},
-                                        {"level_completed", hundredth}}));
+  const std::map<std::string, std::string> hundredth = {
+      {"attempt", "2"}, {"level_id", id}, {"ads_watched_to_continue", "0"}};
+  EXPECT_EQ(since(),
+            (std::vector<Sent>{{"level_start", {{"level_id", id}, {"attempt", "2"}}}, {"level_completed", hundredth}}));
 }
 
 struct RemoteCase {
@@ -602,5 +647,102 @@ INSTANTIATE_TEST_SUITE_P(Values, MatchRemoteTest,
                          testing::Values(RemoteCase{"{}", 1.0f}, RemoteCase{R"({"difficultyMultiplier": "2.5"})", 2.5f},
                                          RemoteCase{R"({"difficultyMultiplier": ""})", 1.0f},
                                          RemoteCase{R"({"difficultyMultiplier": "hard"})", 1.0f}));
+
+}  // namespace
+
+namespace {
+
+using Mode = Game::UI::StartMiniGameWindow::MiniGameMode;
+
+struct StartCase {
+  const char* remote;
+  Mode mode;
+};
+
+// The start as the start mini-game window's remote mode decides it, with the shipped display.
+class MatchStartTest : public MatchRulesTest, public testing::WithParamInterface<StartCase> {
+ protected:
+  MatchStartTest() {
+    Engine::AppPaths::SetResourcesDirectory(std::nullopt);
+    const auto shipped = Engine::AppPaths::DataPath();
+    Engine::AppPaths::SetResourcesDirectory(root_ / "resources");
+    std::filesystem::copy(shipped / "Hud", root_ / "resources" / "Hud", std::filesystem::copy_options::recursive);
+    Engine::Screen::SetSize(1080, 1920);
+  }
+  ~MatchStartTest() override { Engine::Screen::SetSize(Engine::Screen::kDefaultWidth, Engine::Screen::kDefaultHeight); }
+
+  void BuildWithHud() {
+    Build(GetParam().remote);
+    auto& canvas = Engine::SceneObject::Create("CanvasRoot");
+    canvas.AddComponent<Engine::Canvas>();
+    Game::Content::AddHud(canvas);
+    Steps(1);
+    window = Game::UI::StartMiniGameWindow::Instance();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->Mode(), GetParam().mode);
+    indicator = window->StartIndicator();
+    ASSERT_NE(indicator, nullptr);
+  }
+
+  Game::UI::StartMiniGameWindow* window = nullptr;
+  Game::Gameplay::HalfCircleStartIndicator* indicator = nullptr;
+};
+
+TEST_P(MatchStartTest, PlayStartsTheFightAsTheStartWindowsModeSays) {
+  BuildWithHud();
+  Game::Gameplay::HalfCircleStartIndicator::SetLastScore(0.25f);
+  std::vector<float> scores;
+  Engine::Connection stopped = indicator->Stopped.Connect([&](float score) { scores.push_back(score); });
+  versus->Play();
+  EXPECT_FALSE(indicator->ListenInput && GetParam().mode != Mode::InGameplayBegining);
+  switch (GetParam().mode) {
+    case Mode::Off:
+      EXPECT_EQ(versus->CurrentState(), State::Playing);
+      EXPECT_EQ(versus->StartIndicatorBonus(), 0.0f);
+      break;
+    case Mode::InMainWindow:
+      // The score taken on the main screen; the fight begins after the start impulse's delay.
+      EXPECT_FLOAT_EQ(versus->StartIndicatorBonus(), 0.75f);
+      EXPECT_EQ(versus->CurrentState(), State::BeforePlay);
+      Steps(30);
+      EXPECT_EQ(versus->CurrentState(), State::Playing);
+      break;
+    case Mode::InGameplayBegining: {
+      EXPECT_EQ(versus->CurrentState(), State::StartMiniGame);
+      EXPECT_TRUE(indicator->ListenInput);
+      // Both cars spin their wheels in place and drift by a few degrees while the needle swings.
+      for (auto* car : {playerCar, opponentCar}) {
+        EXPECT_TRUE(car->car->isBurningGum);
+        EXPECT_TRUE(car->car->OmmitIsGroundedWhenIsBurningGum);
+        EXPECT_TRUE(car->car->Enabled());
+      }
+      for (int i = 0; i < 60; ++i) {
+        Steps(1);
+        for (auto* car : {playerCar, opponentCar}) {
+          const float yaw =
+              Engine::Quaternion::Angle(car->car->Transform().LocalRotation(), Engine::Quaternion::Identity());
+          ASSERT_LE(yaw, 2.0f + 1e-3f);
+        }
+      }
+      EXPECT_EQ(versus->CurrentState(), State::StartMiniGame) << "the needle waits for the player";
+      Frame([] { Engine::Input::PressMouse(0); });
+      Frame([] { Engine::Input::ReleaseMouse(0); });
+      ASSERT_EQ(scores.size(), 1u);
+      EXPECT_FLOAT_EQ(versus->StartIndicatorBonus(), 1.0f - std::abs(scores[0]));
+      Steps(30);
+      EXPECT_EQ(versus->CurrentState(), State::Playing);
+      // The needle's next stop starts nothing more.
+      indicator->Show();
+      indicator->Stop();
+      EXPECT_EQ(versus->CurrentState(), State::Playing);
+      break;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, MatchStartTest,
+                         testing::Values(StartCase{"{}", Mode::Off},
+                                         StartCase{R"({"start_indicator_mode": "2"})", Mode::InMainWindow},
+                                         StartCase{R"({"start_indicator_mode": "1"})", Mode::InGameplayBegining}));
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/input/input.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/scene_object.h"
@@ -18,7 +19,6 @@
 #include "game/duel/match/versus_manager.h"
 #include "game/duel/player/player_facade.h"
 #include "game/duel/rope/bone_rope.h"
-#include "engine/input/input.h"
 #include "tests/game/duel/car/car_test_support.h"
 
 namespace GameTesting {
@@ -38,9 +38,9 @@ class MatchTest : public CarTest {
   }
   ~MatchTest() override { Engine::Input::Reset(); }
 
-  // `prepare` runs on the level stand-in before the match is built (its answers, the finish line).
   static constexpr std::int32_t kSceneSeed = 1;
 
+  // An empty model name leaves that car without a model (and the rope without that end).
   void BuildMatch(const std::string& remote = "{}", const std::string& playerModel = "Digger",
                   const std::string& opponentModel = "Digger") {
     // Both drivers draw their shift points from the shared sequence, the first ones when they are
@@ -57,12 +57,12 @@ class MatchTest : public CarTest {
     playerCar = versus->playerCarFacade.Get();
     opponentCar = versus->opponentCarFacade.Get();
     ASSERT_NE(player, nullptr);
-    ASSERT_NE(ChangeCar(*playerCar, playerModel), nullptr);
-    ASSERT_NE(ChangeCar(*opponentCar, opponentModel), nullptr);
+    if (!playerModel.empty()) ASSERT_NE(ChangeCar(*playerCar, playerModel), nullptr);
+    if (!opponentModel.empty()) ASSERT_NE(ChangeCar(*opponentCar, opponentModel), nullptr);
     // As the level does once both models are in: the rope between their hooks, shown.
     if (auto* rope = versus->rope.Get()) {
-      rope->lineStart = playerCar->car->hook;
-      rope->lineEnd = opponentCar->car->hook;
+      if (playerCar->car) rope->lineStart = playerCar->car->hook;
+      if (opponentCar->car) rope->lineEnd = opponentCar->car->hook;
       rope->SetEnabled(true);
       rope->Show();
     }
