@@ -130,7 +130,7 @@ TEST_F(LevelRunTest, AStrongPlayerWinsEveryFightOfTheFirstLevelIntoTheNext) {
   const char* file = std::getenv("ROPE_DUEL_LEVEL_TRACE");
   if (file == nullptr) GTEST_SKIP() << "played by LevelRun.TheSameSeedAndInputReplayTheSameTrace";
   StartFramework();
-  const RunTrace run = PlayFirstLevel(10, 5);
+  const RunTrace run = PlayFirstLevel(15, 5);
   ASSERT_FALSE(HasFailure());
   ASSERT_EQ(run.fights.size(), 4u) << ::testing::PrintToString(run);
   for (const auto& fight : run.fights) EXPECT_NE(fight.find(" won "), std::string::npos) << fight;

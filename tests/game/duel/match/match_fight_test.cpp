@@ -9,6 +9,8 @@
 #include "engine/math/quaternion.h"
 #include "engine/physics/rigidbody.h"
 #include "game/duel/match/versus_maneger_config.h"
+#include "game/duel/opponent/boost_ai.h"
+#include "game/duel/opponent/car_ai.h"
 #include "tests/game/duel/match/match_test_support.h"
 
 namespace {
@@ -159,6 +161,12 @@ TEST_F(MatchFightTest, AtTheShippedDifficultyAFightAgainstAnOpponentOneLevelBehi
     while (player->unlockedLevel() < fightLevel) player->LevelUp();
     versus->Restore();
     versus->Play();
+    // The test shifts both cars itself: the drivers' drawn shift points and the opponent's boost,
+    // which switches itself on as the match plays, stay out.
+    for (auto* car : {playerCar, opponentCar}) {
+      for (auto* ai : car->GameObject().GetComponents<Game::Player::CarAi>()) ai->SetEnabled(false);
+      for (auto* ai : car->GameObject().GetComponents<Game::Player::BoostAi>()) ai->SetEnabled(false);
+    }
     SetPlayerEngine(opponentCar->upgrades.engine + 1);
     int steps = 0;
     for (; steps < 3000 && !versus->IsCarReachedLine(); ++steps) {

@@ -158,6 +158,8 @@ TEST_F(OpponentDrivingTest, ACarShiftsOnceItsRpmIsAboveTheShiftPointAndThenDraws
 }
 
 TEST_F(OpponentDrivingTest, ADrivingCarClimbsTheGearsByItself) {
+  // The shift points are drawn from the shared sequence: a known seed gives the same climb every run.
+  Engine::Random::InitState(5);
   AddCarAi(0, 1, 1);
   car->Play();
   car->engine = true;
