@@ -1,7 +1,6 @@
 #include "game/duel/car/car_facade.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -33,19 +32,6 @@ namespace {
 const CarConfig& DefaultConfig() {
   static const CarConfig config;
   return config;
-}
-
-// The runtime's reading of a real number: invariant, surrounding white space and a leading "+" allowed.
-std::optional<float> ParseReal(std::string_view text) {
-  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-  while (!text.empty() && space(text.front())) text.remove_prefix(1);
-  while (!text.empty() && space(text.back())) text.remove_suffix(1);
-  if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
-  float value = 0.0f;
-  const char* end = text.data() + text.size();
-  auto [ptr, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
-  return value;
 }
 
 // A completion asked for inside the load itself (a model already there) waits for the next frame,
@@ -126,7 +112,7 @@ void CarFacade::ApplyRemoteValues(const ::Velmora::Firebase::RemoteConfigTable& 
   boostRegenerationPerSecond = Config().boostRegenerationPerSecond;
   const auto found = values.find(std::string(kBoostRegenerationKey));
   if (found == values.end() || found->second.empty()) return;
-  if (auto rate = ParseReal(found->second)) {
+  if (auto rate = ::Game::RemoteConfig::ParseFiniteReal(found->second)) {
     boostRegenerationPerSecond = *rate;
   } else {
     ::Engine::Console::Warning("Remote value \"" + std::string(kBoostRegenerationKey) + "\" is not a number (\"" +

@@ -1,7 +1,5 @@
 #include "game/duel/hud/start_mini_game_window.h"
 
-#include <cctype>
-#include <charconv>
 #include <optional>
 #include <string>
 
@@ -12,27 +10,10 @@
 
 namespace Game::UI {
 
-namespace {
-
-// A decimal integer as the remote console writes it (surrounding white space and a sign allowed);
-// 0 for anything else.
-std::int32_t ParseDecimal(std::string_view text) {
-  auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-  while (!text.empty() && space(text.front())) text.remove_prefix(1);
-  while (!text.empty() && space(text.back())) text.remove_suffix(1);
-  if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
-  std::int32_t value = 0;
-  const char* end = text.data() + text.size();
-  auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end) return 0;
-  return value;
-}
-
-}  // namespace
-
 StartMiniGameWindow::MiniGameMode StartMiniGameWindow::ModeFromRemote(std::string_view text) {
   // The remote console numbers the modes its own way.
-  switch (ParseDecimal(text)) {
+  // Anything but a whole number (surrounding white space and a sign allowed) reads as 0, Off.
+  switch (::Game::RemoteConfig::ParseInt(text).value_or(0)) {
     case 2:
       return MiniGameMode::InMainWindow;
     case 1:

@@ -1,7 +1,6 @@
 #include "game/duel/match/versus_manager.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -56,19 +55,6 @@ const VersusManegerConfig& DefaultConfig() {
 const UpgradesEconomyConfig& DefaultEconomy() {
   static const UpgradesEconomyConfig economy;
   return economy;
-}
-
-// The remote reading of a real number: invariant, surrounding white space allowed.
-std::optional<float> ParseReal(std::string_view text) {
-  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-  while (!text.empty() && space(text.front())) text.remove_prefix(1);
-  while (!text.empty() && space(text.back())) text.remove_suffix(1);
-  if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
-  float value = 0.0f;
-  const char* end = text.data() + text.size();
-  auto [ptr, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
-  return value;
 }
 
 // Degrees in -180..180.
@@ -175,7 +161,7 @@ void VersusManager::ApplyRemoteValues(const ::Velmora::Firebase::RemoteConfigTab
   }
   const auto found = values.find(std::string(kDifficultyMultiplierKey));
   if (found == values.end() || found->second.empty()) return;
-  if (auto multiplier = ParseReal(found->second)) {
+  if (auto multiplier = ::Game::RemoteConfig::ParseFiniteReal(found->second)) {
     difficultyMultiplier = *multiplier;
   } else {
     ::Engine::Console::Warning("Remote value \"" + std::string(kDifficultyMultiplierKey) + "\" is not a number (\"" +

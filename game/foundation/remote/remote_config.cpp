@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 #include "engine/core/console.h"
 #include "engine/core/exception.h"
@@ -120,6 +121,14 @@ void RemoteConfig::GetRemoteValue(std::string_view key, std::int32_t& ret) {
 }
 
 void RemoteConfig::GetRemoteValue(std::string_view key, float& ret) { ReadInto(key, ret, ParseNumber<float>); }
+
+std::optional<std::int32_t> RemoteConfig::ParseInt(std::string_view text) { return ParseNumber<std::int32_t>(text); }
+
+std::optional<float> RemoteConfig::ParseFiniteReal(std::string_view text) {
+  const std::optional<float> value = ParseNumber<float>(text);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
+  return value;
+}
 
 void RemoteConfig::GetRemoteValue(std::string_view key, std::optional<std::string>& ret) {
   std::optional<std::string> text = GetRemoteValue(key);

@@ -65,6 +65,11 @@ class RemoteConfig {
   // An absent key stores nullopt.
   static void GetRemoteValue(std::string_view key, std::optional<std::string>& ret);
 
+  // A remote text read as the typed forms read numbers: invariant decimals, surrounding white space
+  // and a leading "+" allowed; none for anything else. The real form also refuses infinities and NaN.
+  static std::optional<std::int32_t> ParseInt(std::string_view text);
+  static std::optional<float> ParseFiniteReal(std::string_view text);
+
   // "skins_prices" parsed once and kept for the process, even when first read before readiness.
   static ::Velmora::PropertyTreePtr GetSkinsValues();
 
