@@ -10,6 +10,7 @@
 #include "platform/desktop/desktop_settings.h"
 #include "platform/desktop/identifier_file.h"
 #include "platform/desktop/plugin_worker.h"
+#include "platform/desktop/process_instance.h"
 #include "platform/desktop/record_keeper.h"
 
 namespace Platform {
@@ -58,13 +59,8 @@ struct DesktopAttributionSdk::State {
 
 namespace {
 
-struct Holder {
-  std::mutex mutex;
-  std::unique_ptr<DesktopAttributionSdk> sdk;
-};
-
-Holder& TheHolder() {
-  static Holder holder;
+ProcessInstance<DesktopAttributionSdk>& TheHolder() {
+  static ProcessInstance<DesktopAttributionSdk> holder;
   return holder;
 }
 
@@ -77,29 +73,12 @@ DesktopAttributionSdk::~DesktopAttributionSdk() {
   state_->records.Reset();
 }
 
-DesktopAttributionSdk& DesktopAttributionSdk::Instance() {
-  auto& holder = TheHolder();
-  std::lock_guard lock(holder.mutex);
-  if (!holder.sdk) holder.sdk = std::make_unique<DesktopAttributionSdk>();
-  return *holder.sdk;
-}
+DesktopAttributionSdk& DesktopAttributionSdk::Instance() { return TheHolder().Get(); }
 
-void DesktopAttributionSdk::Reset() {
-  std::unique_ptr<DesktopAttributionSdk> sdk;
-  {
-    auto& holder = TheHolder();
-    std::lock_guard lock(holder.mutex);
-    sdk = std::move(holder.sdk);
-  }
-}
+void DesktopAttributionSdk::Reset() { TheHolder().Reset(); }
 
 void DesktopAttributionSdk::Flush() {
-  DesktopAttributionSdk* sdk = nullptr;
-  {
-    auto& holder = TheHolder();
-    std::lock_guard lock(holder.mutex);
-    sdk = holder.sdk.get();
-  }
+  DesktopAttributionSdk* sdk = TheHolder().Find();
   if (sdk == nullptr) return;
   sdk->state_->records.Flush();
   if (sdk->state_->worker) sdk->state_->worker->Flush();

@@ -13,6 +13,7 @@
 #include "platform/desktop/desktop_settings.h"
 #include "platform/desktop/identifier_file.h"
 #include "platform/desktop/plugin_worker.h"
+#include "platform/desktop/process_instance.h"
 #include "platform/desktop/record_keeper.h"
 
 namespace Platform {
@@ -216,13 +217,8 @@ struct DesktopMediationSdk::State : std::enable_shared_from_this<State> {
 
 namespace {
 
-struct Holder {
-  std::mutex mutex;
-  std::unique_ptr<DesktopMediationSdk> sdk;
-};
-
-Holder& TheHolder() {
-  static Holder holder;
+ProcessInstance<DesktopMediationSdk>& TheHolder() {
+  static ProcessInstance<DesktopMediationSdk> holder;
   return holder;
 }
 
@@ -240,29 +236,12 @@ DesktopMediationSdk::~DesktopMediationSdk() {
   state_->records.Reset();
 }
 
-DesktopMediationSdk& DesktopMediationSdk::Instance() {
-  auto& holder = TheHolder();
-  std::lock_guard lock(holder.mutex);
-  if (!holder.sdk) holder.sdk = std::make_unique<DesktopMediationSdk>();
-  return *holder.sdk;
-}
+DesktopMediationSdk& DesktopMediationSdk::Instance() { return TheHolder().Get(); }
 
-void DesktopMediationSdk::Reset() {
-  std::unique_ptr<DesktopMediationSdk> sdk;
-  {
-    auto& holder = TheHolder();
-    std::lock_guard lock(holder.mutex);
-    sdk = std::move(holder.sdk);
-  }
-}
+void DesktopMediationSdk::Reset() { TheHolder().Reset(); }
 
 void DesktopMediationSdk::Flush() {
-  DesktopMediationSdk* sdk = nullptr;
-  {
-    auto& holder = TheHolder();
-    std::lock_guard lock(holder.mutex);
-    sdk = holder.sdk.get();
-  }
+  DesktopMediationSdk* sdk = TheHolder().Find();
   if (sdk == nullptr) return;
   sdk->state_->records.Flush();
   if (sdk->state_->worker) sdk->state_->worker->Flush();

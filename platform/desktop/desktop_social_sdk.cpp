@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "engine/core/main_thread.h"
+#include "platform/desktop/process_instance.h"
 #include "platform/desktop/record_keeper.h"
 
 namespace Platform {
@@ -17,13 +18,8 @@ struct DesktopSocialSdk::State {
 
 namespace {
 
-struct Holder {
-  std::mutex mutex;
-  std::unique_ptr<DesktopSocialSdk> sdk;
-};
-
-Holder& TheHolder() {
-  static Holder holder;
+ProcessInstance<DesktopSocialSdk>& TheHolder() {
+  static ProcessInstance<DesktopSocialSdk> holder;
   return holder;
 }
 
@@ -32,29 +28,12 @@ Holder& TheHolder() {
 DesktopSocialSdk::DesktopSocialSdk() : state_(std::make_shared<State>()) {}
 DesktopSocialSdk::~DesktopSocialSdk() { state_->records.Reset(); }
 
-DesktopSocialSdk& DesktopSocialSdk::Instance() {
-  auto& holder = TheHolder();
-  std::lock_guard lock(holder.mutex);
-  if (!holder.sdk) holder.sdk = std::make_unique<DesktopSocialSdk>();
-  return *holder.sdk;
-}
+DesktopSocialSdk& DesktopSocialSdk::Instance() { return TheHolder().Get(); }
 
-void DesktopSocialSdk::Reset() {
-  std::unique_ptr<DesktopSocialSdk> sdk;
-  {
-    auto& holder = TheHolder();
-    std::lock_guard lock(holder.mutex);
-    sdk = std::move(holder.sdk);
-  }
-}
+void DesktopSocialSdk::Reset() { TheHolder().Reset(); }
 
 void DesktopSocialSdk::Flush() {
-  DesktopSocialSdk* sdk = nullptr;
-  {
-    auto& holder = TheHolder();
-    std::lock_guard lock(holder.mutex);
-    sdk = holder.sdk.get();
-  }
+  DesktopSocialSdk* sdk = TheHolder().Find();
   if (sdk != nullptr) sdk->state_->records.Flush();
 }
 
