@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/random.h"
 #include "engine/scene/scene_object.h"
 #include "engine/storage/prefs.h"
 #include "game/duel/car/car_load_setting.h"
@@ -155,9 +156,12 @@ TEST_F(LevelFlowTest, AChampionshipSavedAsRunningIsPlayedFirstAfterARestart) {
 // brings the next fight.
 TEST_F(LevelFlowTest, AWonFightBreaksTheLoserAndTheNextOpponentDrivesInForTheNextFight) {
   StartFramework();
+  // Both drivers draw their shifts from the shared sequence: a known seed and a player who clearly
+  // outclasses an opponent that shifts and boosts make the win certain.
+  Engine::Random::InitState(3);
   BuildLevel();
   ASSERT_TRUE(UntilReady());
-  SetPlayerEngine(10);
+  SetPlayerEngine(15);
   ScreensStandIn screens(*facade);
   int trapsPlayed = 0;
   Engine::Connection played = Game::Trap::TrapBase::Played.Connect([&] { ++trapsPlayed; });
