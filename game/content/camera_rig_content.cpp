@@ -34,10 +34,15 @@ using Blend = Engine::CameraBlendDefinition;
 
 constexpr float kFieldOfView = 50.0f;
 constexpr float kFarPlane = 500.0f;
-// The pull is filmed from behind the player's shoulder, high on the right, so that both cars and
-// the rope between them fit the portrait screen; the fly-in lands exactly there.
-constexpr glm::vec3 kPullOffset{9.0f, 10.0f, 16.0f};
-constexpr glm::vec3 kFlyInStart{30.0f, 35.0f, 60.0f};
+// The pull is filmed from high behind the player's car, looking down the road over it: the
+// portrait screen's height is the road's length, so both cars and the rope between them stay in
+// the picture from the slack start (car centres 10 apart) to the taut rope (about 24 apart) with
+// the cars weaving a few units to the sides. The aim sits a little towards the player's side, so
+// the player's car stays above the dial and the boost bar at the bottom of the screen. The fly-in
+// lands exactly there.
+constexpr glm::vec3 kPullOffset{4.0f, 20.0f, 26.0f};
+constexpr glm::vec3 kPullLookAtOffset{0.0f, 0.0f, 7.0f};
+constexpr glm::vec3 kFlyInStart{30.0f, 45.0f, 70.0f};
 constexpr glm::vec3 kFlyInLookAtStart{0.0f, 6.0f, 0.0f};
 constexpr float kFlyInSeconds = 2.0f;
 
@@ -47,11 +52,12 @@ struct Shot {
   LookAt lookAt;
   glm::vec3 offset;
   glm::vec3 damping;
+  glm::vec3 lookAtOffset{0.0f};
 };
 
 // After the start camera (the first child, which states without a camera of their own keep).
 constexpr Shot kShots[] = {
-    {kPullCamera, LookAt::CarsTargetGroup, LookAt::CarsTargetGroup, kPullOffset, {0.5f, 0.5f, 0.5f}},
+    {kPullCamera, LookAt::CarsTargetGroup, LookAt::CarsTargetGroup, kPullOffset, {0.5f, 0.5f, 0.5f}, kPullLookAtOffset},
     // The winner drives on: alongside it, looking at it.
     {kWinCamera, LookAt::Player, LookAt::Player, {7.0f, 5.0f, 10.0f}, {0.6f, 0.6f, 0.6f}},
     // The player is dragged over the line to the trap: from the trap's side, looking back at it.
@@ -78,7 +84,8 @@ constexpr StateShot kStateShots[] = {
 
 // Made switched off, so that every component's fields are set before its first enable.
 Engine::SceneObject& ShotObject(Engine::SceneObject& parent, std::string_view name, LookAt follow, LookAt lookAt,
-                                glm::vec3 offset, glm::vec3 damping, Engine::VirtualCamera*& camera) {
+                                glm::vec3 offset, glm::vec3 damping, glm::vec3 lookAtOffset,
+                                Engine::VirtualCamera*& camera) {
   auto& object = Parts::Node(parent, std::string(name));
   object.SetActive(false);
   camera = &object.AddComponent<Engine::VirtualCamera>();
@@ -86,6 +93,7 @@ Engine::SceneObject& ShotObject(Engine::SceneObject& parent, std::string_view na
   camera->lens.farClipPlane = kFarPlane;
   camera->followOffset = offset;
   camera->damping = damping;
+  camera->trackedObjectOffset = lookAtOffset;
   auto& setter = object.AddComponent<Game::Gameplay::CameraLookAtSetter>();
   setter.followObject = follow;
   setter.lookAtObject = lookAt;
@@ -200,12 +208,12 @@ Engine::StateDrivenCamera& BuildRigCameras(Engine::SceneObject& parent, const Ca
 
   Engine::VirtualCamera* start = nullptr;
   auto& startObject = ShotObject(statesObject, kStartCamera, LookAt::CarsTargetGroup, LookAt::CarsTargetGroup,
-                                 kPullOffset, {0.5f, 0.5f, 0.5f}, start);
+                                 kPullOffset, {0.5f, 0.5f, 0.5f}, kPullLookAtOffset, start);
   auto& flyIn = startObject.AddComponent<Game::Gameplay::StartCameraAnimation>();
   flyIn.startOffset = kFlyInStart;
   flyIn.endOffset = kPullOffset;
   flyIn.lookAtOffsetStart = kFlyInLookAtStart;
-  flyIn.lookAtOffsetEnd = glm::vec3(0.0f);
+  flyIn.lookAtOffsetEnd = kPullLookAtOffset;
   flyIn.followEase = Engine::Ease::InOutCubic;
   flyIn.lookAtEase = Engine::Ease::OutCubic;
   flyIn.duration = kFlyInSeconds;
@@ -213,7 +221,8 @@ Engine::StateDrivenCamera& BuildRigCameras(Engine::SceneObject& parent, const Ca
   std::vector<Engine::SceneObject*> shots{&startObject};
   for (const auto& shot : kShots) {
     Engine::VirtualCamera* camera = nullptr;
-    auto& object = ShotObject(statesObject, shot.name, shot.follow, shot.lookAt, shot.offset, shot.damping, camera);
+    auto& object = ShotObject(statesObject, shot.name, shot.follow, shot.lookAt, shot.offset, shot.damping,
+                               shot.lookAtOffset, camera);
     if (shot.name == kPullCamera) object.AddComponent<Game::Gameplay::GameplayVirtualCamera>();
     shots.push_back(&object);
   }

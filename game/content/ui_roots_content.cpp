@@ -37,6 +37,10 @@ constexpr int kCurtainSortingOrder = 110;
 constexpr const char* kLoadingCaption = "Loading...";
 constexpr const char* kLoadingTag = "loading";
 constexpr const char* kTitle = "ROPE DUEL";
+// The interface's own layer: the only one the interface camera draws. It comes after the gameplay
+// camera and clears only depth, so drawing the world as well would paint the road and the cars a
+// second time over the gameplay camera's picture, seen from the camera's own place.
+constexpr int kUiLayer = 5;
 
 // Objects are built inactive under their parent so their scene data is in place before their
 // creation step runs.
@@ -71,6 +75,7 @@ void AddUiCamera(SceneObject& root) {
   auto& camera = object.AddComponent<Engine::Camera>();
   camera.orthographic = true;
   camera.clearFlags = Engine::CameraClearFlags::Depth;
+  camera.cullingMask = 1u << kUiLayer;
   camera.depth = 10.0f;
   object.AddComponent<UICamera>();
   object.SetActive(true);

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -61,19 +62,22 @@ struct Frame {
 };
 
 // A world drawing into a real window: run by tests/gl/run_under_xvfb.sh, which starts a virtual
-// display and sets ROPE_DUEL_GL_TESTS=1. Run directly without it, every case is skipped.
-class GlTest : public WorldTest {
+// display and sets ROPE_DUEL_GL_TESTS=1. Run directly without it, every case is skipped. The base
+// fixture holds the world (`world_`) and the captured log (`logs_`): a plain world, or a game run.
+template <typename Base>
+class GlTestOn : public Base {
  protected:
   virtual Window::Settings WindowSettings() const { return {"drawing test", 160, 120, false}; }
 
   void SetUp() override {
+    Base::SetUp();
     if (const char* on = std::getenv("ROPE_DUEL_GL_TESTS"); on == nullptr || std::string(on) != "1") {
       GTEST_SKIP() << "drawing tests run through tests/gl/run_under_xvfb.sh";
     }
     window_ = Window::Open(WindowSettings());
     if (!window_) {
       std::string why;
-      for (const auto& entry : logs_.Entries()) why += "\n  " + entry.message;
+      for (const auto& entry : this->logs_.Entries()) why += "\n  " + entry.message;
       FAIL() << "no window on the virtual display:" << why;
     }
     auto backend = GlRenderBackend::Create(*window_);
@@ -83,14 +87,17 @@ class GlTest : public WorldTest {
   }
 
   void TearDown() override {
-    if (!window_) return;
-    Renderer::SetBackend(nullptr);  // the context goes with the window
-    window_.reset();
+    if (window_) {
+      Renderer::SetBackend(nullptr);  // the context goes with the window
+      window_.reset();
+    }
+    Base::TearDown();
   }
 
-  // Draws one more frame and reads it back through the PNG capture, as --screenshot does.
-  Frame StepAndCapture(double delta = 0.02) {
-    world_.StepFrame(delta);
+  // Draws one more frame and reads it back through the PNG capture, as --screenshot does. A kept
+  // picture carries the label in its name.
+  Frame StepAndCapture(double delta = 0.02, std::string_view label = {}) {
+    this->world_.StepFrame(delta);
     const auto path = std::filesystem::temp_directory_path() /
                       ("rope-duel-gl-" + std::to_string(::getpid()) + "-" + std::to_string(captures_++) + ".png");
     Frame frame;
@@ -100,7 +107,7 @@ class GlTest : public WorldTest {
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::filesystem::remove(path);
     frame.image = TextureImage::Decode(path.filename().string(), bytes);
-    KeepPicture(bytes);
+    KeepPicture(bytes, label);
     return frame;
   }
 
@@ -128,12 +135,13 @@ class GlTest : public WorldTest {
   }
 
   // ROPE_DUEL_GL_PICTURES names a folder to keep every capture in, to look at them.
-  void KeepPicture(const std::vector<std::uint8_t>& bytes) const {
+  void KeepPicture(const std::vector<std::uint8_t>& bytes, std::string_view label) const {
     const char* folder = std::getenv("ROPE_DUEL_GL_PICTURES");
     if (folder == nullptr || *folder == '\0') return;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const auto path = std::filesystem::path(folder) /
-                      (std::string(info->test_suite_name()) + "." + info->name() + "-" + std::to_string(captures_) + ".png");
+                      (std::string(info->test_suite_name()) + "." + info->name() + "-" + std::to_string(captures_) +
+                       (label.empty() ? "" : "-" + std::string(label)) + ".png");
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
   }
@@ -141,5 +149,7 @@ class GlTest : public WorldTest {
   std::unique_ptr<Window> window_;
   int captures_ = 0;
 };
+
+using GlTest = GlTestOn<WorldTest>;
 
 }  // namespace Engine::Testing

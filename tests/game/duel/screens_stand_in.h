@@ -4,6 +4,9 @@
 #include <utility>
 
 #include "engine/core/event.h"
+#include "game/duel/hud/booster_window.h"
+#include "game/duel/hud/dynamic_objects_window.h"
+#include "game/duel/hud/emoji_window.h"
 #include "game/duel/level/level_facade.h"
 #include "game/duel/level/level_state_machine.h"
 #include "game/duel/match/reward_info.h"
@@ -23,11 +26,20 @@ class ScreensStandIn {
   explicit ScreensStandIn(Game::Level::LevelFacade& level) : level_(level) {
     completed_ = level.VersusManager()->Completed.Connect([this](const Game::Car::RewardInfo& reward) {
       reward_ = reward;
+      // The result screen puts the boost bar away on a win.
+      if (auto* booster = Game::UI::BoosterWindow::Instance(); booster != nullptr && reward.isWon) booster->Hide();
     });
   }
 
-  // PLAY: the match starts (no start mini-game window in these scenes, so it starts at once).
-  void Play() { level_.VersusManager()->Play(); }
+  // PLAY: the match starts (no start mini-game window in these scenes, so it starts at once) and
+  // the in-match windows the scene has come up: the boost bar, the emojis and the labels over the
+  // cars.
+  void Play() {
+    level_.VersusManager()->Play();
+    if (auto* booster = Game::UI::BoosterWindow::Instance()) booster->Show();
+    if (auto* emojis = Game::Level::EmojiWindow::Instance()) emojis->Show();
+    if (auto* labels = Game::UI::DynamicObjectsWindow::Instance()) labels->Show();
+  }
 
   // The result screen was shown with this reward; empty while the match runs.
   const std::optional<Game::Car::RewardInfo>& Reward() const { return reward_; }
