@@ -44,6 +44,11 @@ constexpr float kRoadWidth = 10.0f;
 // The hole under a trap that needs one: 6 along z, centred on the finish line.
 constexpr float kHoleLength = 6.0f;
 constexpr float kBonusLength = 140.0f;
+// The end point of the bonus road stands this high over it: the match also ends a won fight when
+// the winner is higher than the point, so a point on the road would end it in the first step after
+// the line, before the loser is even trapped. Above the match's far-away height (30), so a winner
+// thrown off the road is filmed from afar before the match ends.
+constexpr float kBonusEndHeight = 40.0f;
 
 enum class Style { Quarry, Harbor, Desert, Stadium };
 
@@ -309,7 +314,7 @@ void BuildMap(SceneObject& root, const MapLook& look) {
     CrateStack(bonus, {(static_cast<int>(z) / 25) % 2 == 0 ? -1.5f : 1.5f, 0.0f, z}, paint);
     Prop(bonus, "Cone", {0.6f, 0.9f, 0.6f}, paint.obstacle, {0.0f, 0.45f, z + 10.0f}, 4.0f);
   }
-  map.endDistancePoint = &Node(bonus, "EndPoint", {0.0f, 0.0f, kBonusLength}).Transform();
+  map.endDistancePoint = &Node(bonus, "EndPoint", {0.0f, kBonusEndHeight, kBonusLength}).Transform();
   Shape(bonus, "EndArch", Engine::Mesh::CreateBox({kRoadWidth + 2.0f, 0.8f, 0.8f}), paint.accent, {0.0f, 5.0f, kBonusLength});
   const float length = roadEnd + kBonusLength;
   Land(root, length, paint);

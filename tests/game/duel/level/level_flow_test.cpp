@@ -210,6 +210,46 @@ TEST_F(LevelFlowTest, AWonFightBreaksTheLoserAndTheNextOpponentDrivesInForTheNex
   EXPECT_EQ(logs_.Count(Engine::LogKind::Exception), 0u);
 }
 
+// The map's last fight, won: the loser is trapped and broken at the line, and then the winner drives
+// the bonus road with the wreck on the rope; the match completes only when the winner has come to a
+// stop or has passed the end of that road, not in the step the loser is trapped.
+TEST_F(LevelFlowTest, TheMapsLastFightWonGoesOnOverTheBonusRoadAfterTheLoserIsTrapped) {
+  // The first map's first three fights won: its boss fight is next.
+  Engine::Prefs::SetString("Quarry_level_data_2", R"({"isCompleted":false,"opponents":[)"
+                                                  R"({"starsAchieved":0,"isCompleted":true},)"
+                                                  R"({"starsAchieved":0,"isCompleted":true},)"
+                                                  R"({"starsAchieved":0,"isCompleted":true},)"
+                                                  R"({"starsAchieved":0,"isCompleted":false}]})");
+  StartFramework();
+  Engine::Random::InitState(3);
+  BuildLevel();
+  ASSERT_TRUE(UntilReady());
+  ASSERT_TRUE(facade->IsLastOpponentOfMapNow());
+  SetPlayerEngine(15);
+  ScreensStandIn screens(*facade);
+  long completedAt = -1;
+  Engine::Connection completed =
+      versus->Completed.Connect([&](const Game::Car::RewardInfo&) { completedAt = stepsTaken; });
+  Game::Car::CarObject* loserModel = opponentCar->car.Get();
+
+  screens.Play();
+  ASSERT_TRUE(StepUntil([&] { return versus->IsCarReachedLine(); }, 60.0));
+  ASSERT_TRUE(versus->IsPlayerWon());
+  ASSERT_TRUE(StepUntil([&] { return !loserModel->Body()->ActiveSelf(); }, 5.0));
+  const long trappedAt = stepsTaken;
+  EXPECT_EQ(completedAt, -1) << "completed at step " << completedAt << ", trapped at " << trappedAt;
+  EXPECT_EQ(versus->CurrentState(), Game::Car::VersusManager::State::Bonus);
+  EXPECT_EQ(facade->rope->lineEnd.Get(), versus->CarPiece()->hook.Get()) << "the wreck follows on the rope";
+
+  ASSERT_TRUE(StepUntil([&] { return completedAt >= 0; }, 90.0));
+  EXPECT_GT(completedAt, trappedAt + static_cast<long>(1.0 / kStep)) << "the winner coasts for a while first";
+  const glm::vec3 end = *facade->CurrentEndingDistance();
+  const bool stopped = glm::length(playerCar->rb->Velocity()) <= 0.25f;
+  const bool pastTheEnd = std::abs(playerCar->Transform().Position().z) >= std::abs(end.z);
+  EXPECT_TRUE(stopped || pastTheEnd) << "at z " << playerCar->Transform().Position().z << " of " << end.z;
+  EXPECT_TRUE(screens.Reward()->isWon);
+}
+
 // A lost fight: the player's car is the one trapped and broken, and the retry brings the same fight
 // in the same room.
 TEST_F(LevelFlowTest, ALostFightIsRetriedInTheSameRoomAgainstTheSameOpponent) {
