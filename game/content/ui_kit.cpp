@@ -182,13 +182,13 @@ Engine::Text& UiKit::PlainLabel(SceneObject& parent, const std::string& name, co
   return text;
 }
 
-Engine::Text& UiKit::Title(SceneObject& panel, std::string_view key, float height) const {
+Engine::Text& UiKit::Title(SceneObject& panel, std::string_view key, float height, float sideInset) const {
   LabelStyle style;
   style.size = 72.0f;
   style.color = Palette::kTitle;
   style.bold = true;
   style.wrap = false;
-  return Label(panel, "Title", UiBox::Row(1.0f, -height * 0.5f - 20.0f, height, 60.0f), key, style);
+  return Label(panel, "Title", UiBox::Row(1.0f, -height * 0.5f - 20.0f, height, sideInset), key, style);
 }
 
 Engine::Image& UiKit::Icon(SceneObject& parent, const std::string& name, std::string_view sprite, const UiBox& box,

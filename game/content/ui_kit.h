@@ -156,8 +156,10 @@ class UiKit {
   // A label whose text is set by code; its rich-text tags are shown as typed (nicknames).
   Engine::Text& PlainLabel(Engine::SceneObject& parent, const std::string& name, const UiBox& box,
                            const std::string& text, const LabelStyle& style = {}) const;
-  // A window's heading: large, bold, in the title colour, across the top of `panel`.
-  Engine::Text& Title(Engine::SceneObject& panel, std::string_view key, float height = 140.0f) const;
+  // A window's heading: large, bold, in the title colour, across the top of `panel`; a wider side
+  // inset keeps it clear of a close button in the corner.
+  Engine::Text& Title(Engine::SceneObject& panel, std::string_view key, float height = 140.0f,
+                      float sideInset = 60.0f) const;
 
   Engine::Image& Icon(Engine::SceneObject& parent, const std::string& name, std::string_view sprite, const UiBox& box,
                       Engine::Color color = Palette::kText) const;
