@@ -199,10 +199,10 @@ void AddChampionshipChestWindow(const UiKit& kit, SceneObject& root) {
 void AddRateMeWindow(const UiKit& kit, SceneObject& root) {
   auto& object = PopupRoot(kit, root, "RateMePopUp");
   auto& window = object.AddComponent<Game::Screens::RateMeWindow>();
-  auto& panel = kit.Panel(object, "Panel", UiBox::Centered({0.0f, 0.0f}, {880.0f, 760.0f}));
+  auto& panel = kit.Panel(object, "Panel", UiBox::Centered({0.0f, 0.0f}, {880.0f, 840.0f}));
   // Clear of the close button in the corner.
   kit.Title(panel, "rate_title", 140.0f, 150.0f);
-  auto& text = kit.Label(panel, "Text", UiBox::Row(1.0f, -270.0f, 140.0f, 70.0f), "rate_text", Style(48.0f));
+  auto& text = kit.Label(panel, "Text", UiBox::Row(1.0f, -250.0f, 140.0f, 70.0f), "rate_text", Style(48.0f));
   text.Settings().horizontalOverflow = Engine::HorizontalWrapMode::Wrap;
   for (int stars = 1; stars <= 5; ++stars) {
     auto star = kit.Button(panel, "Star" + std::to_string(stars),

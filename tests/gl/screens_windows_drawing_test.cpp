@@ -1,10 +1,14 @@
 // The stage and tournament windows as the gameplay scene builds them, each shown over the road in a
 // portrait window (the 1080x1920 reference at half size) through the main canvas's scaler, and
 // probed: the panel drawn, its texts present, its buttons where the layout puts them.
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -21,6 +25,8 @@
 #include "game/screens/tournament/leader_boards_window.h"
 #include "game/screens/tournament/rate_me_window.h"
 #include "game/screens/tournament/stage_progress_window.h"
+#include "engine/storage/prefs.h"
+#include "tests/engine/storage/storage_test_support.h"
 #include "tests/gl/gl_test_support.h"
 
 namespace Engine::Testing {
@@ -67,7 +73,7 @@ const WindowCase kCases[] = {
        // The boss branch's view as the window leaves it for a car offered for a video.
        auto& logic = Logic<Game::Screens::StageCompletedWindow>(window);
        logic.Show();
-       logic.descText->SetText("New epic car");
+       logic.descText->SetText(logic.newCarToUnlockLocaleKey);
        logic.unlockCarByAdObject->SetActive(true);
        logic.normalUnlockObject->SetActive(false);
        logic.bossTag->SetActive(true);
@@ -116,9 +122,26 @@ const WindowCase kCases[] = {
      {"Panel/Title", "Panel/Text", "Panel/Later/Label"}},
 };
 
-class ScreensWindowsDrawingTest : public GlTest, public ::testing::WithParamInterface<WindowCase> {
+// The shipped texts of one language, by key.
+nlohmann::json ShippedTexts(const std::string& language) {
+  std::ifstream file(std::filesystem::path(ROPE_DUEL_SOURCE_DIR) / "resources/Core/config.json");
+  const auto config = nlohmann::json::parse(file);
+  return config["localization"]["languageTranslationsCollection"][language];
+}
+
+// English, the longest texts (German) and the script furthest from Latin (Chinese).
+const std::string kLanguages[] = {"english", "german", "chinesesimplified"};
+
+class ScreensWindowsDrawingTest : public GlTest, public ::testing::WithParamInterface<std::tuple<WindowCase, std::string>> {
  protected:
   Window::Settings WindowSettings() const override { return {"screens windows", 540, 960, false}; }
+
+  // The bracket saves its table: in a store of the test's own.
+  ScreensWindowsDrawingTest() { Prefs::Open(folder_ / "preferences.sqlite"); }
+  ~ScreensWindowsDrawingTest() override {
+    world_.Shutdown();
+    Prefs::Reset();
+  }
 
   void SetUp() override {
     GlTest::SetUp();
@@ -150,6 +173,23 @@ class ScreensWindowsDrawingTest : public GlTest, public ::testing::WithParamInte
     world_.StepFrame(0.02);
   }
 
+  const WindowCase& Shown() const { return std::get<0>(GetParam()); }
+
+  // Shows the case's window with the language's texts. Without a localization service running, a
+  // localized label shows its key: each key on screen is replaced by its shipped text.
+  SceneObject& ShowWindow() {
+    auto* found = canvas_->Transform().Find(Shown().object);
+    EXPECT_NE(found, nullptr) << Shown().object;
+    SceneObject& window = found->GameObject();
+    Shown().show(window);
+    world_.StepFrame(0.02);
+    const auto texts = ShippedTexts(std::get<1>(GetParam()));
+    for (auto* text : window.GetComponentsInChildren<Text>(true)) {
+      if (auto entry = texts.find(text->GetText()); entry != texts.end()) text->SetText(entry->get<std::string>());
+    }
+    return window;
+  }
+
   SceneObject* Under(SceneObject& window, const char* path) const {
     auto* found = window.Transform().Find(path);
     return found ? &found->GameObject() : nullptr;
@@ -159,16 +199,13 @@ class ScreensWindowsDrawingTest : public GlTest, public ::testing::WithParamInte
     return {corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
   }
 
+  TempFolder folder_;
   SceneObject* canvas_ = nullptr;
 };
 
 TEST_P(ScreensWindowsDrawingTest, TheWindowShowsItsPanelTextsAndButtonsInsideTheScreen) {
-  const WindowCase& shown = GetParam();
-  auto* found = canvas_->Transform().Find(shown.object);
-  ASSERT_NE(found, nullptr) << shown.object;
-  SceneObject& window = found->GameObject();
-  shown.show(window);
-  world_.StepFrame(0.02);
+  const WindowCase& shown = Shown();
+  SceneObject& window = ShowWindow();
   const Frame frame = StepAndCapture();
   ASSERT_TRUE(frame.image);
   const Rect screen = frame.Whole();
@@ -198,7 +235,8 @@ TEST_P(ScreensWindowsDrawingTest, TheWindowShowsItsPanelTextsAndButtonsInsideThe
     EXPECT_GE(face.y, box.y) << path;
     EXPECT_LE(face.YMax(), box.YMax()) << path;
     EXPECT_GT(frame.CountNear(face, colour, 0.05f), area(face) / 3) << path << " face in its colour";
-    EXPECT_GT(frame.Count(face, white), area(face) / 50) << path << " label or icon on it";
+    // A two-character label on a wide button is all the white a face may hold.
+    EXPECT_GT(frame.Count(face, white), area(face) / 100) << path << " label or icon on it";
   }
   for (const char* path : shown.texts) {
     auto* label = Under(window, path);
@@ -209,12 +247,8 @@ TEST_P(ScreensWindowsDrawingTest, TheWindowShowsItsPanelTextsAndButtonsInsideThe
 }
 
 TEST_P(ScreensWindowsDrawingTest, ItsTextsAndButtonsDoNotOverlap) {
-  const WindowCase& shown = GetParam();
-  auto* found = canvas_->Transform().Find(shown.object);
-  ASSERT_NE(found, nullptr) << shown.object;
-  SceneObject& window = found->GameObject();
-  shown.show(window);
-  world_.StepFrame(0.02);
+  const WindowCase& shown = Shown();
+  SceneObject& window = ShowWindow();
   StepAndCapture();
   std::vector<std::string> paths(shown.texts.begin(), shown.texts.end());
   for (const auto& [path, colour] : shown.buttons) paths.emplace_back(path);
@@ -230,8 +264,10 @@ TEST_P(ScreensWindowsDrawingTest, ItsTextsAndButtonsDoNotOverlap) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, ScreensWindowsDrawingTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Windows, ScreensWindowsDrawingTest, ::testing::Combine(::testing::ValuesIn(kCases), ::testing::ValuesIn(kLanguages)),
+                         [](const ::testing::TestParamInfo<std::tuple<WindowCase, std::string>>& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
+                         });
 
 }  // namespace
 }  // namespace Engine::Testing

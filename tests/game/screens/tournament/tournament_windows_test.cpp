@@ -18,13 +18,14 @@
 #include "game/screens/tournament/leader_boards_window.h"
 #include "game/screens/tournament/rate_me_window.h"
 #include "game/screens/tournament/stage_progress_window.h"
-#include "tests/engine/scene/scene_test_support.h"
+#include "tests/game/foundation/foundation_test_support.h"
 
 namespace {
 
 using Engine::SceneObject;
 
-class TournamentWindowsTest : public Engine::Testing::WorldTest {
+// The ratings and the bracket are saved: in the fixture's own preference store.
+class TournamentWindowsTest : public GameTesting::FoundationTest {
  protected:
   void SetUp() override {
     canvas_ = &SceneObject::Create("Main Canvas");
