@@ -109,7 +109,7 @@ Engine::Image& AddImage(SceneObject& object, const Sprites& sprites, std::string
 Engine::Text& AddText(SceneObject& object, const std::string& content, float size, Color color) {
   auto& text = object.AddComponent<Engine::Text>();
   text.Settings().fontSize = size;
-  text.Settings().color = color;
+  text.color = color;
   text.Settings().alignment = Engine::TextAnchor::MiddleCenter;
   text.Settings().horizontalOverflow = Engine::HorizontalWrapMode::Overflow;
   text.SetText(content);
