@@ -92,6 +92,7 @@ GarageStatistics::GarageStatistics(const GarageStatistics& other)
       connectedCheckFrequency(other.connectedCheckFrequency),
       durationInHours_(other.durationInHours_) {}
 
+GarageStatistics::GarageStatistics() = default;
 GarageStatistics::~GarageStatistics() = default;
 
 void GarageStatistics::SetDurationInHours(std::int32_t hours) {
@@ -264,59 +265,54 @@ void GarageStatistics::CheckInternetConnection() {
 
 void GarageStatistics::StartInternetCheck() {
   StopRequest();
-  if (!GameObject().ActiveInHierarchy()) return;
-  request_ = StartRoutine(GetServerTime([this](bool connected) { OnConnectionChecked(connected); }));
+  GetServerTime([this](bool connected) { OnConnectionChecked(connected); });
 }
 
 void GarageStatistics::StopRequest() {
-  // Stopping the routine destroys its frame, whose guard cancels the transfer still running.
-  if (request_) StopRoutine(request_);
-  request_ = {};
+  // A check that stops takes its transfer with it, so a hung page holds no connection open, and
+  // whatever that transfer still reports is ignored.
+  ++checkGeneration_;
+  if (pendingTransfer_ && http_) http_->Cancel(*pendingTransfer_);
+  pendingTransfer_.reset();
 }
 
-::Engine::Routine GarageStatistics::GetServerTime(std::function<void(bool)> onCompleted) {
+void GarageStatistics::GetServerTime(std::function<void(bool)> onCompleted) {
   const auto address = ServerTimePage::Address();
   if (!address) {
     static bool told = false;
     if (!told) ::Engine::Console::Info(kNoPageMessage);
     told = true;
-    co_await ::Engine::NextFrame{};
     onCompleted(false);
-    co_return;
+    return;
   }
-  if (!http_) http_ = std::make_shared<::Engine::HttpClient>();
+  if (!http_) http_ = std::make_unique<::Engine::HttpClient>();
   auto request = ::Engine::HttpRequest::Get(*address);
   request.timeout = ServerTimePage::Timeout();
-  auto outcome = std::make_shared<std::optional<::Engine::HttpResult>>();
-  const auto id = http_->Send(std::move(request), [outcome](const ::Engine::HttpResult& result) { *outcome = result; });
-  struct CancelOnStop {
-    std::weak_ptr<::Engine::HttpClient> client;
-    ::Engine::HttpTransferId id;
-    std::shared_ptr<std::optional<::Engine::HttpResult>> outcome;
-    ~CancelOnStop() {
-      if (outcome->has_value()) return;
-      if (auto running = client.lock()) running->Cancel(id);
-    }
-  } guard{http_, id, outcome};
-  co_await ::Engine::WaitUntil{[outcome] { return outcome->has_value(); }};
-  const auto& result = **outcome;
+  ::Engine::Ref<GarageStatistics> self = this;
+  const auto generation = checkGeneration_;
+  pendingTransfer_ = http_->Send(std::move(request), [self, generation, onCompleted](const ::Engine::HttpResult& result) {
+    auto* panel = self.Get();
+    if (!panel || panel->checkGeneration_ != generation) return;
+    panel->pendingTransfer_.reset();
+    onCompleted(panel->ReadServerTime(result));
+  });
+}
+
+bool GarageStatistics::ReadServerTime(const ::Engine::HttpResult& result) {
   if (!result.Ok()) {
     ::Engine::Console::Warning(::Velmora::Utility::Format(kCheckFailed, result.FailureText()));
-    onCompleted(false);
-    co_return;
+    return false;
   }
   const auto parsed = ParseServerTime(result.body);
   if (!parsed) {
     ::Engine::Console::Warning(::Velmora::Utility::Format(kNotADate, Excerpt(result.body)));
-    onCompleted(false);
-    co_return;
+    return false;
   }
   serverTime_ = *parsed;
-  onCompleted(true);
+  return true;
 }
 
 void GarageStatistics::OnConnectionChecked(bool connected) {
-  request_ = {};
   isConnected_ = connected;
   SetConnectedViews(connected);
   if (connected) {
@@ -377,6 +373,8 @@ void GarageStatistics::SetConnectedViews(bool connected) {
   if (auto* view = connectedView.Get()) view->SetActive(connected);
   if (auto* view = notConnectedView.Get()) view->SetActive(!connected);
 }
+
+void GarageStatistics::OnDisable() { StopRequest(); }
 
 void GarageStatistics::Update() {
   if (isConnected_) RedrawProducedCurrencies();

@@ -10,7 +10,6 @@
 
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
-#include "engine/routine/routine.h"
 #include "engine/scene/behaviour.h"
 #include "game/foundation/windows/window_listener.h"
 #include "game/screens/garage/server_time.h"
@@ -18,6 +17,7 @@
 namespace Engine {
 class Button;
 class HttpClient;
+struct HttpResult;
 class Image;
 class SceneObject;
 class Text;
@@ -46,7 +46,7 @@ class GarageStatistics : public ::Engine::Behaviour, public ::Utils::UI::IWindow
   static constexpr std::string_view kGemsPerLevelRemote = "garage_gems_perLevel";
   static constexpr std::string_view kDurationRemote = "garage_production_duration";
 
-  GarageStatistics() = default;
+  GarageStatistics();
   GarageStatistics(const GarageStatistics& other);
   ~GarageStatistics() override;
 
@@ -114,10 +114,12 @@ class GarageStatistics : public ::Engine::Behaviour, public ::Utils::UI::IWindow
  protected:
   void Awake() override;
   void Update() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:
-  ::Engine::Routine GetServerTime(std::function<void(bool)> onCompleted);
+  void GetServerTime(std::function<void(bool)> onCompleted);
+  bool ReadServerTime(const ::Engine::HttpResult& result);
   void StopRequest();
   void StopTimer();
   void StartTimer(float duration, bool connected);
@@ -138,8 +140,9 @@ class GarageStatistics : public ::Engine::Behaviour, public ::Utils::UI::IWindow
   float passedLocalSeconds_ = 0.0f;
   bool isConnected_ = false;
   bool isVisible_ = false;
-  std::shared_ptr<::Engine::HttpClient> http_;
-  ::Engine::RoutineHandle request_;
+  std::unique_ptr<::Engine::HttpClient> http_;
+  std::optional<std::uint64_t> pendingTransfer_;
+  std::uint64_t checkGeneration_ = 0;
   std::shared_ptr<::Utils::Transition> timer_;
 
   std::optional<bool> shownBefore_;
