@@ -13,6 +13,7 @@
 #include "game/screens/garage/server_time.h"
 #include "tests/game/screens/garage/garage_fixture.h"
 #include "tests/peers/http_peer.h"
+#include "tools/promo_server/promo_server_core.h"
 
 namespace {
 
@@ -375,6 +376,26 @@ TEST_F(GarageStatisticsTest, AnUnreadableCollectionTimeStartsFromTheNextServerTi
   EXPECT_EQ(Saved(GarageStatistics::kCollectedCoinsKey), SavedTime(kStart));
   EXPECT_EQ(Shown(panel.coinsToCollect), "0");
   EXPECT_NEAR(panel.gemProductionProgress->fillAmount, 0.5f, 0.01f) << "the saved gem second still counts";
+}
+
+}  // namespace
+
+namespace {
+
+// The local server of tools/ answers the page with its clock moved ahead, and the panel reads it.
+TEST_F(GarageStatisticsTest, TheLocalServersPageStartsTheClockWhereItsClockStands) {
+  PromoServer::PromoServerCore core(PromoServer::Catalogue{});
+  core.SetClock([] { return std::chrono::system_clock::from_time_t(1709802300); });  // 2024-03-07 09:05:00 UTC
+  core.SetClockOffset(std::chrono::hours(5));
+  EXPECT_EQ(core.ServerTime(), "2024-03-07T14:05:00Z");
+  peer.Respond("GET", "/date.php", [&core](const TestPeers::RecordedRequest& request) {
+    const auto answer = core.Handle({request.method, request.path, request.body}, "http://127.0.0.1");
+    return HttpReply::Text(answer.body, answer.status);
+  });
+  MakeGarageScene();
+  auto& panel = MakePanel();
+  ASSERT_TRUE(StepUntilAnswered([&] { return panel.IsConnected(); }));
+  EXPECT_EQ(Saved(GarageStatistics::kCollectedCoinsKey), "2024,3,7,14,5,0");
 }
 
 }  // namespace
