@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "framework/core/utility/format.h"
+#include "game/duel/car/car_facade.h"
 #include "game/duel/car/car_object.h"
 #include "game/duel/level/duel_level.h"
 #include "game/duel/player/player_facade.h"
@@ -80,7 +81,8 @@ CarStatsView::CarStatsView(const CarStatsView& other)
       boostChangeFollower(other.boostChangeFollower),
       EngineUpgradeButton(other.EngineUpgradeButton),
       BoostUpgradeButton(other.BoostUpgradeButton),
-      statsChangeDuration(other.statsChangeDuration) {}
+      statsChangeDuration(other.statsChangeDuration),
+      followPlayerCar(other.followPlayerCar) {}
 
 void CarStatsView::Awake() {
   if (auto* button = EngineUpgradeButton.Get()) {
@@ -92,6 +94,16 @@ void CarStatsView::Awake() {
   const auto label = ::Velmora::Utility::Format(TopBarWindow::GemsTemplate, LocalizedText(kUpgradeTextKey));
   if (auto* text = engineUpgradeButtonText.Get()) text->SetText(label);
   if (auto* text = boostUpgradeButtonText.Get()) text->SetText(label);
+}
+
+void CarStatsView::Start() {
+  if (!followPlayerCar || carChanged_.Connected()) return;
+  auto* level = ::Game::Level::IDuelLevel::Instance();
+  auto* player = level ? level->Player() : nullptr;
+  auto* facade = player ? player->carFacade.Get() : nullptr;
+  if (!facade) return;
+  Follow(facade->CarChanged);
+  if (auto* car = facade->car.Get()) CarChanged(*car);
 }
 
 void CarStatsView::OnDestroy() {

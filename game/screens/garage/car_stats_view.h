@@ -53,6 +53,8 @@ class CarStatsView : public ::Engine::Behaviour {
   ::Engine::Ref<::Engine::Button> EngineUpgradeButton;
   ::Engine::Ref<::Engine::Button> BoostUpgradeButton;
   float statsChangeDuration = 0.4f;
+  // Without a car selection to follow, show the player's own car and follow its changes.
+  bool followPlayerCar = false;
 
   // The car selection's car-changed event; the panel follows it from then on.
   void Follow(::Engine::Event<::Game::Car::CarObject&>& onCarChanged);
@@ -66,6 +68,7 @@ class CarStatsView : public ::Engine::Behaviour {
 
  protected:
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
 
  private:
