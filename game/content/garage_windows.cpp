@@ -170,10 +170,11 @@ StatRow AddStatRow(const UiKit& kit, SceneObject& panel, const std::string& name
   LabelStyle level;
   level.size = 44.0f;
   level.bold = true;
-  row.level = &kit.PlainLabel(panel, name + "Level", UiBox::At({0.0f, 1.0f}, {665.0f, y}, {90.0f, 70.0f}), "0", level);
-  // The "+1" mark beside the level, which drifts back to its place after an upgrade.
-  auto& target = UiKit::Node(panel, name + "MarkHome", UiBox::At({0.0f, 1.0f}, {742.0f, y}, {10.0f, 10.0f}));
-  auto& groupObject = UiKit::Node(panel, name + "Mark", UiBox::At({0.0f, 1.0f}, {742.0f, y}, {60.0f, 40.0f}));
+  row.level = &kit.PlainLabel(panel, name + "Level", UiBox::At({0.0f, 1.0f}, {665.0f, y - 6.0f}, {100.0f, 60.0f}, {0.5f, 0.5f}), "0", level);
+  // The "+1" mark over the level, which drifts back to its place after an upgrade.
+  const UiBox markBox = UiBox::At({0.0f, 1.0f}, {665.0f, y + 44.0f}, {76.0f, 34.0f}, {0.5f, 0.5f});
+  auto& target = UiKit::Node(panel, name + "MarkHome", markBox);
+  auto& groupObject = UiKit::Node(panel, name + "Mark", markBox);
   row.group = &groupObject.AddComponent<Engine::CanvasGroup>();
   row.follower = &groupObject.AddComponent<Utils::TargetFollower>();
   row.follower->target = &target.Transform();
@@ -185,7 +186,7 @@ StatRow AddStatRow(const UiKit& kit, SceneObject& panel, const std::string& name
   markStyle.size = 28.0f;
   markStyle.color = Palette::kPrimaryButton;
   markStyle.bold = true;
-  row.markText = &kit.PlainLabel(groupObject, "Text", UiBox::At({1.0f, 0.5f}, {0.0f, 0.0f}, {34.0f, 40.0f}, {1.0f, 0.5f}), "+1", markStyle);
+  row.markText = &kit.PlainLabel(groupObject, "Text", UiBox::At({1.0f, 0.5f}, {0.0f, 0.0f}, {44.0f, 34.0f}, {1.0f, 0.5f}), "+1", markStyle);
   row.button = kit.Button(panel, name + "Upgrade", UiBox::At({1.0f, 1.0f}, {-24.0f, y}, {200.0f, 104.0f}, {1.0f, 0.5f}),
                           ButtonStyle::Primary, "", UiSprite::kGem);
   // The label (the localized word and the gem sprite's text) is the view's to set.

@@ -85,7 +85,10 @@ bool GaradgeView::Upgrade() {
 
 void GaradgeView::OnCreated() {
   SceneSingleton::OnCreated();
-  SwitchCameras(false);
+  // Only the room's own camera and light: the road's camera is the level's to switch until the room
+  // first shows.
+  SetBehaviourEnabled(garadgeCamera.Get(), false);
+  SetBehaviourEnabled(garadgeLight.Get(), false);
   SubscribeToWindows();
   InitElements();
 }
