@@ -11,6 +11,8 @@
 #include "engine/scene/transform.h"
 #include "engine/storage/prefs.h"
 #include "game/duel/camera/gameplay_camera.h"
+#include "game/duel/car/car_facade.h"
+#include "game/duel/car/car_object.h"
 #include "game/screens/garage/garadge_element.h"
 #include "game/screens/garage/garadge_element_upgrade_effect.h"
 #include "game/screens/garage/garadge_view.h"
@@ -197,6 +199,48 @@ TEST_F(GaradgeViewTest, TheRoomTakesOverCameraLightAndAmbientUntilTheMainMenuSho
   EXPECT_EQ(Engine::RenderSettings::AmbientLight(), road);
   Step(10, kFrame);
   EXPECT_NEAR(view.platform->LocalEulerAngles().y, yaw, 0.01f) << "the platform stands still while the room is off";
+}
+
+TEST_F(GaradgeViewTest, TheRoomShowsACopyOfThePlayersCarOnItsLayerAndLetsItGoWhenItCloses) {
+  MakeGarageScene();
+  auto& model = Engine::SceneObject::Create("Player Model");
+  model.AddComponent<Game::Car::CarObject>();
+  auto& body = Engine::SceneObject::Create("Body");
+  body.Transform().SetParent(&model.Transform(), false);
+  body.AddComponent<Engine::MeshRenderer>();
+  model.Transform().SetPosition(glm::vec3(0.0f, 0.0f, 30.0f));
+  auto& facadeObject = Engine::SceneObject::Create("Player Facade");
+  auto& facade = facadeObject.AddComponent<Game::Car::CarFacade>();
+  facade.car = model.GetComponent<Game::Car::CarObject>();
+  player->carFacade = &facade;
+  auto& view = MakeView([](Engine::SceneObject& room) {
+    room.SetLayer(21);
+    auto& place = Engine::SceneObject::Create("Car Place");
+    place.Transform().SetParent(&room.Transform(), false);
+    place.Transform().SetLocalPosition(glm::vec3(0.0f, 0.2f, 0.0f));
+    room.GetComponent<GaradgeView>()->platformCar = &place.Transform();
+  });
+
+  ShowGarage();
+  auto* copy = view.Car();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, &model) << "a copy, the road's car stays where it is";
+  EXPECT_EQ(&copy->Transform().Parent()->GameObject(), &view.platformCar->GameObject());
+  EXPECT_NEAR(glm::distance(copy->Transform().Position(), view.platformCar->Position()), 0.0f, 1e-4f);
+  EXPECT_NE(view.CarObject(), nullptr);
+  EXPECT_EQ(copy->Layer(), 21);
+  EXPECT_EQ(copy->Transform().GetChild(0).GameObject().Layer(), 21) << "only the room's camera draws it";
+  EXPECT_NE(model.Layer(), 21);
+
+  // A new copy replaces the old one, never beside it.
+  view.CarChanged();
+  Step(1, kFrame);
+  EXPECT_EQ(view.platformCar->ChildCount(), 1u);
+
+  mainWindow->Show();
+  Step(1, kFrame);
+  EXPECT_EQ(view.Car(), nullptr);
+  EXPECT_EQ(view.platformCar->ChildCount(), 0u);
 }
 
 }  // namespace
