@@ -1,6 +1,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "game/content/gameplay_scene.h"
+#include "game/content/garage_windows.h"
 #include "game/content/hud_content.h"
 #include "game/content/level_content.h"
 #include "game/content/sounds_content.h"
@@ -33,6 +34,8 @@ std::vector<GameplaySceneStep> GameplaySceneSteps() {
       {"hud", [](GameplaySceneContext& context) { AddHud(context.canvasRoot); }},
       {"stage windows", [](GameplaySceneContext& context) { AddStageWindows(context.canvasRoot); }},
       {"tournament windows", [](GameplaySceneContext& context) { AddTournamentWindows(context.canvasRoot); }},
+      // The garage room, and its panels in the car selection's window when that is built before it.
+      {"garage", [](GameplaySceneContext& context) { AddGarage(context); }},
   };
 }
 

@@ -1,12 +1,14 @@
 // promo-server: the promotional-ad server to run the game against on this machine.
 //
-//   promo-server [--port N] [--creatives DIR]
+//   promo-server [--port N] [--creatives DIR] [--hours-ahead H]
 //
 // Listens on 127.0.0.1 only; answers "api/queue" and "api/event" and serves the sample creatives,
-// click redirects and impression addresses. Ctrl-C ends it.
+// click redirects and impression addresses, and the garage's server-time page "date.php", whose
+// clock runs H hours ahead of this machine's. Ctrl-C ends it.
 
 #include <httplib.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -27,7 +29,7 @@ void Stop(int) {
 }
 
 int Usage(const char* problem) {
-  std::fprintf(stderr, "promo-server: %s\nusage: promo-server [--port N] [--creatives DIR]\n", problem);
+  std::fprintf(stderr, "promo-server: %s\nusage: promo-server [--port N] [--creatives DIR] [--hours-ahead H]\n", problem);
   return 2;
 }
 
@@ -36,14 +38,24 @@ int Usage(const char* problem) {
 int main(int argc, char** argv) {
   int port = kDefaultPort;
   std::string creatives = PROMO_SERVER_CREATIVES_DIR;
+  long hoursAhead = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    if ((argument == "--port" || argument == "--creatives") && i + 1 >= argc) return Usage("a value is missing");
+    if ((argument == "--port" || argument == "--creatives" || argument == "--hours-ahead") && i + 1 >= argc) {
+      return Usage("a value is missing");
+    }
     if (argument == "--port") {
       char* end = nullptr;
       const long value = std::strtol(argv[++i], &end, 10);
       if (end == argv[i] || *end != '\0' || value < 1 || value > 65535) return Usage("--port takes a port number");
       port = static_cast<int>(value);
+    } else if (argument == "--hours-ahead") {
+      char* end = nullptr;
+      hoursAhead = std::strtol(argv[++i], &end, 10);
+      // Within a century either way, so that the clock stays a four-digit year.
+      if (end == argv[i] || *end != '\0' || hoursAhead < -876000 || hoursAhead > 876000) {
+        return Usage("--hours-ahead takes a whole number of hours");
+      }
     } else if (argument == "--creatives") {
       creatives = argv[++i];
     } else {
@@ -57,6 +69,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   PromoServer::PromoServerCore core(std::move(*catalogue));
+  core.SetClockOffset(std::chrono::hours(hoursAhead));
   httplib::Server server;
   const auto handle = [&core, port](const httplib::Request& request, httplib::Response& response) {
     const std::string base = "http://" + std::string(kHost) + ":" + std::to_string(port);

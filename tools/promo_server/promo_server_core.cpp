@@ -1,6 +1,7 @@
 #include "tools/promo_server/promo_server_core.h"
 
 #include <algorithm>
+#include <ctime>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -193,7 +194,18 @@ Response PromoServerCore::Handle(const Request& request, const std::string& base
   if (request.method == "GET" && StartsWith(request.path, kImpressionPrefix)) {
     return Impression(std::string_view(request.path).substr(std::string_view(kImpressionPrefix).size()));
   }
+  if (request.method == "GET" && request.path == kServerTimePath) return {200, "text/plain", ServerTime(), {}};
   return Error(404, "no such address");
+}
+
+std::string PromoServerCore::ServerTime() const {
+  const auto now = std::chrono::time_point_cast<std::chrono::seconds>(clock_() + clockOffset_);
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
 }
 
 Response PromoServerCore::Queue(const Request& request, const std::string& baseUrl) {

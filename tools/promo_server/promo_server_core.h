@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -65,6 +67,10 @@ class PromoServerCore {
   static constexpr const char* kCreativesPrefix = "/creatives/";
   static constexpr const char* kClickPrefix = "/click/";
   static constexpr const char* kImpressionPrefix = "/impression/";
+  // The garage's server-time page: the server's clock in UTC, "yyyy-MM-ddTHH:mm:ssZ".
+  static constexpr const char* kServerTimePath = "/date.php";
+
+  using Clock = std::function<std::chrono::system_clock::time_point()>;
 
   explicit PromoServerCore(Catalogue catalogue) : catalogue_(std::move(catalogue)) {}
 
@@ -80,6 +86,12 @@ class PromoServerCore {
   std::vector<nlohmann::json> Events() const;
   std::vector<std::string> Impressions() const;
   const Catalogue& GetCatalogue() const { return catalogue_; }
+
+  // What the server-time page tells: the clock (the system's unless set) plus the offset, which lets
+  // a player see hours of garage production at once. Set both before serving.
+  void SetClock(Clock clock) { clock_ = std::move(clock); }
+  void SetClockOffset(std::chrono::seconds offset) { clockOffset_ = offset; }
+  std::string ServerTime() const;
 
   // By the file's extension; "application/octet-stream" for one not known.
   static std::string ContentTypeOf(std::string_view fileName);
@@ -97,6 +109,8 @@ class PromoServerCore {
   const PromotedApp* Find(std::string_view appId) const;
 
   Catalogue catalogue_;
+  Clock clock_ = [] { return std::chrono::system_clock::now(); };
+  std::chrono::seconds clockOffset_{0};
   mutable std::mutex mutex_;
   std::vector<nlohmann::json> events_;
   std::vector<std::string> impressions_;

@@ -36,6 +36,20 @@ void ReadRemoteAmount(std::string_view key, std::int32_t& field) {
   field = value;
 }
 
+void ReadRemoteAmount(std::string_view key, float& field) {
+  const auto text = ::Game::RemoteConfig::GetRemoteValue(key);
+  if (!text || text->empty()) return;
+  // Infinities and NaN do not parse here, so no product of them reaches a payment.
+  const auto value = ::Game::RemoteConfig::ParseFiniteReal(*text);
+  if (!value) return;
+  if (*value < 0.0f) {
+    ::Engine::Console::Warning("Remote value \"" + std::string(key) + "\" = " + *text +
+                               " is refused (below 0); the current value stays.");
+    return;
+  }
+  field = *value;
+}
+
 void ReadRemotePeriod(std::string_view key, std::int32_t& field) {
   const auto value = RemoteInteger(key);
   if (value == kUnset) return;

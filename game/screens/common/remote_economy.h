@@ -11,6 +11,8 @@ namespace Game::Screens {
 // refused (below 0 for an amount, 0 or less for a period) leaves it too, with one warning naming the
 // key.
 void ReadRemoteAmount(std::string_view key, std::int32_t& field);
+// A real amount or multiplier: refused below 0.
+void ReadRemoteAmount(std::string_view key, float& field);
 void ReadRemotePeriod(std::string_view key, std::int32_t& field);
 void ReadRemotePeriod(std::string_view key, float& field);
 
