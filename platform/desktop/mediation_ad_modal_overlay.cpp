@@ -16,12 +16,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "platform/desktop/overlay_parts.h"
+#include "engine/ui/overlay_parts.h"
 
 namespace Platform {
 namespace {
 
-using OverlayParts::MakeChild;
+using Engine::OverlayParts::MakeChild;
 
 constexpr const char* kNoWorld = "Mediation ad overlay: there is no world to draw the ad in";
 constexpr const char* kInterstitialTitle = "Test interstitial";
@@ -74,11 +74,11 @@ class Countdown : public Engine::Behaviour {
 };
 
 Engine::Text& AddText(Engine::SceneObject& object, const std::string& text, float size) {
-  return OverlayParts::AddText(object, text, size, Engine::Color::White());
+  return Engine::OverlayParts::AddText(object, text, size, Engine::Color::White());
 }
 
 Engine::SceneObject& MakeRoot(const char* name, int sortingOrder) {
-  auto& root = OverlayParts::MakeRoot(name, sortingOrder, kReferenceResolution);
+  auto& root = Engine::OverlayParts::MakeRoot(name, sortingOrder, kReferenceResolution);
   Engine::SceneManager::DontDestroyOnLoad(root);
   return root;
 }

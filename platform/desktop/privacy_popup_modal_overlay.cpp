@@ -16,15 +16,15 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "platform/desktop/overlay_parts.h"
+#include "engine/ui/overlay_parts.h"
 #include "platform/desktop/url_opener.h"
 
 namespace Platform {
 namespace {
 
 // The texts come from localization data: OverlayParts::AddText keeps them from acting as markup.
-using OverlayParts::AddText;
-using OverlayParts::MakeChild;
+using Engine::OverlayParts::AddText;
+using Engine::OverlayParts::MakeChild;
 
 constexpr const char* kAlreadyOpen = "Privacy popup overlay is open already: the second one is not drawn";
 constexpr const char* kNoWorld = "Privacy popup overlay: there is no world to draw it in";
@@ -65,7 +65,7 @@ class LeaveAttempt : public Engine::Behaviour, public Engine::IPointerClickHandl
 };
 
 Engine::SceneObject& MakeRoot() {
-  return OverlayParts::MakeRoot(PrivacyPopupModalOverlay::kRootName, PrivacyPopupModalOverlay::kSortingOrder,
+  return Engine::OverlayParts::MakeRoot(PrivacyPopupModalOverlay::kRootName, PrivacyPopupModalOverlay::kSortingOrder,
                                 kReferenceResolution);
 }
 

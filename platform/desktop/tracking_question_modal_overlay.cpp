@@ -14,7 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "platform/desktop/overlay_parts.h"
+#include "engine/ui/overlay_parts.h"
 
 namespace Platform {
 namespace {
@@ -51,19 +51,19 @@ void TrackingQuestionModalOverlay::Show(std::function<void(TrackingAnswer)> answ
     return;
   }
   auto asked = std::make_shared<Asked>(Asked{std::move(answer)});
-  auto& root = OverlayParts::MakeRoot(kRootName, kSortingOrder, kReferenceResolution);
+  auto& root = Engine::OverlayParts::MakeRoot(kRootName, kSortingOrder, kReferenceResolution);
   Engine::SceneManager::DontDestroyOnLoad(root);
 
-  auto& backdrop = OverlayParts::MakeChild(root, "Backdrop", {0.0f, 0.0f}, {0.0f, 0.0f});
+  auto& backdrop = Engine::OverlayParts::MakeChild(root, "Backdrop", {0.0f, 0.0f}, {0.0f, 0.0f});
   Engine::EnsureRectTransform(backdrop).Stretch();
   auto& dim = backdrop.AddComponent<Engine::Image>();
   dim.color = kBackdropColor;
   dim.raycastTarget = true;
 
-  auto& panel = OverlayParts::MakeChild(root, "Panel", {0.0f, 0.0f}, kPanelSize);
+  auto& panel = Engine::OverlayParts::MakeChild(root, "Panel", {0.0f, 0.0f}, kPanelSize);
   panel.AddComponent<Engine::Image>().color = kPanelColor;
-  OverlayParts::AddText(OverlayParts::MakeChild(panel, "Title", {0.0f, 230.0f}, {760.0f, 200.0f}), kTitle, 42.0f, kInk);
-  OverlayParts::AddText(OverlayParts::MakeChild(panel, "Text", {0.0f, 60.0f}, {760.0f, 120.0f}), kBody, 32.0f, kInk);
+  Engine::OverlayParts::AddText(Engine::OverlayParts::MakeChild(panel, "Title", {0.0f, 230.0f}, {760.0f, 200.0f}), kTitle, 42.0f, kInk);
+  Engine::OverlayParts::AddText(Engine::OverlayParts::MakeChild(panel, "Text", {0.0f, 60.0f}, {760.0f, 120.0f}), kBody, 32.0f, kInk);
 
   const struct {
     const char* name;
@@ -71,10 +71,10 @@ void TrackingQuestionModalOverlay::Show(std::function<void(TrackingAnswer)> answ
     float y;
   } buttons[] = {{kRefuseName, TrackingAnswer::Refused, -135.0f}, {kAllowName, TrackingAnswer::Allowed, -280.0f}};
   for (const auto& button : buttons) {
-    auto& object = OverlayParts::MakeChild(panel, button.name, {0.0f, button.y}, kButtonSize);
+    auto& object = Engine::OverlayParts::MakeChild(panel, button.name, {0.0f, button.y}, kButtonSize);
     object.AddComponent<Engine::Image>().color = kButtonColor;
     object.AddComponent<Engine::Button>().onClick += [asked, choice = button.answer] { asked->Give(choice); };
-    OverlayParts::AddText(OverlayParts::MakeChild(object, "Label", {0.0f, 0.0f}, kButtonSize), button.name, 40.0f, kActionColor);
+    Engine::OverlayParts::AddText(Engine::OverlayParts::MakeChild(object, "Label", {0.0f, 0.0f}, kButtonSize), button.name, 40.0f, kActionColor);
   }
   root_ = &root;
   // The question goes once it is answered.

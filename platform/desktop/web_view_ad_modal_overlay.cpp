@@ -22,12 +22,12 @@
 #include "engine/ui/text.h"
 #include "engine/ui/texture_image.h"
 #include "engine/video/video_player.h"
-#include "platform/desktop/overlay_parts.h"
+#include "engine/ui/overlay_parts.h"
 
 namespace Platform {
 namespace {
 
-using OverlayParts::MakeChild;
+using Engine::OverlayParts::MakeChild;
 
 constexpr const char* kNoWorld = "Web-view ad overlay: there is no world to draw it in";
 constexpr const char* kUnreadable = "Web-view ad overlay: the creative cannot be read: ";
@@ -51,7 +51,7 @@ class CreativeTap : public Engine::Behaviour, public Engine::IPointerClickHandle
 };
 
 Engine::SceneObject& MakeRoot() {
-  return OverlayParts::MakeRoot(WebViewAdModalOverlay::kRootName, WebViewAdModalOverlay::kSortingOrder, kReferenceResolution);
+  return Engine::OverlayParts::MakeRoot(WebViewAdModalOverlay::kRootName, WebViewAdModalOverlay::kSortingOrder, kReferenceResolution);
 }
 
 std::shared_ptr<const Engine::TextureImage> ReadImage(const std::string& path) {

@@ -23,20 +23,8 @@ using Tallwick::Zestplay::IdfaWindow;
 // while the identifier's consent is unanswered, and the loader's step runs once it is done.
 class IdfaWindowTest : public SdkTest {
  protected:
-  // The shipped view for the identifier's kind, and the tests' management view for the others.
-  static constexpr const char* kConsentNode = R"("consent": {
-      "consentTypeViewConfigurations": [{"consentType": 8, "consentViewTypeName": "Velmora.Consent.AdvertisingIdentifierConsentView",
-                                         "askForConsentAutomatically": false}],
-      "consentManagementViewTypeName": "Tests.ScriptedManagementView",
-      "consentStatusDataTypeName": "Velmora.Consent.PreferencesConsentStatusData"})";
-
-  // The device's identifier service gives no answer, so the system has not settled the identifier's
-  // consent: the state in which the window has something to ask.
-  static constexpr const char* kSilentIdentifierNode = R"("advertising_id": {"requestTimeoutSeconds": 0.1})";
-
   IdfaWindowTest() {
-    StartupTest::WriteConfig("", std::string(kConsentNode) + ", " + kSilentIdentifierNode + ", " + kLocalizationNode);
-    Platform::NativeClass::Unregister(Platform::AdvertisingIdPlugin::kClassName);
+    WriteConfigWithUnsettledIdentifier();
     // The system's question waits for the test's answer.
     Platform::DesktopSettings::SetForTests(std::string(Platform::DesktopTrackingQuestion::kHeadlessAnswerSetting), "wait");
     Platform::DesktopTrackingQuestion::Reset();
@@ -136,10 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, IdfaWindowSystemAnswerTest,
 // No view for the identifier's kind: the consent service's request fails at once.
 class IdfaWindowWithoutViewTest : public IdfaWindowTest {
  protected:
-  IdfaWindowWithoutViewTest() {
-    StartupTest::WriteConfig("", std::string(FirebaseStartupTest::kConsentNode) + ", " + kSilentIdentifierNode + ", " +
-                                     kLocalizationNode);
-  }
+  IdfaWindowWithoutViewTest() { WriteConfigWithUnsettledIdentifier(false); }
 };
 
 TEST_F(IdfaWindowWithoutViewTest, AFailedRequestStillLetsTheLoaderGoOn) {

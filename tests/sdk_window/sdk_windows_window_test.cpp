@@ -38,20 +38,8 @@ class SdkWindowsTest : public SdkWindowTest {
   static constexpr int kHeight = 640;
   // The canvases scale a 1080 by 1920 reference down by three.
   static constexpr float kScale = 1.0f / 3.0f;
-  static constexpr const char* kConsentNode = R"("consent": {
-      "consentTypeViewConfigurations": [{"consentType": 8, "consentViewTypeName": "Velmora.Consent.AdvertisingIdentifierConsentView",
-                                         "askForConsentAutomatically": false}],
-      "consentManagementViewTypeName": "Tests.ScriptedManagementView",
-      "consentStatusDataTypeName": "Velmora.Consent.PreferencesConsentStatusData"})";
 
-  // The device's identifier service gives no answer at first, so the identifier's consent is not
-  // settled when the start-up asks.
-  static constexpr const char* kSilentIdentifierNode = R"("advertising_id": {"requestTimeoutSeconds": 0.1})";
-
-  SdkWindowsTest() : SdkWindowTest(kWidth, kHeight, "SdkWindows") {
-    StartupTest::WriteConfig("", std::string(kConsentNode) + ", " + kSilentIdentifierNode + ", " + kLocalizationNode);
-    Platform::NativeClass::Unregister(Platform::AdvertisingIdPlugin::kClassName);
-  }
+  SdkWindowsTest() : SdkWindowTest(kWidth, kHeight, "SdkWindows") { WriteConfigWithUnsettledIdentifier(); }
 
   void SetUp() override {
     OpenWindow();

@@ -11,6 +11,7 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/image.h"
+#include "engine/ui/overlay_parts.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "framework/core/core.h"
@@ -34,26 +35,6 @@ constexpr const char* kConfirm = "Continue";
 constexpr Engine::Vector2 kReferenceResolution{1080.0f, 1920.0f};
 // Above the game's screens, below the system question and the ads drawn by the platform.
 constexpr int kSortingOrder = 27000;
-
-Engine::SceneObject& Child(Engine::SceneObject& parent, const char* name, Engine::Vector2 centre, Engine::Vector2 size) {
-  auto& object = Engine::SceneObject::Create(name);
-  object.Transform().SetParent(&parent.Transform(), false);
-  auto& rect = Engine::EnsureRectTransform(object);
-  rect.SetAnchoredPosition(centre);
-  rect.SetSizeDelta(size);
-  return object;
-}
-
-Engine::Text& Label(Engine::SceneObject& object, const char* text, float size, Engine::Color color) {
-  auto& label = object.AddComponent<Engine::Text>();
-  label.SetText(text);
-  label.Settings().fontSize = size;
-  label.Settings().alignment = Engine::TextAnchor::MiddleCenter;
-  label.Settings().richText = false;
-  label.color = color;
-  label.raycastTarget = false;
-  return label;
-}
 
 }  // namespace
 
@@ -99,32 +80,25 @@ void IdfaWindow::Finish() {
 }
 
 IdfaWindow& BuildIdfaWindow() {
-  auto& root = Engine::SceneObject::Create(IdfaWindow::kObjectName);
+  auto& root = Engine::OverlayParts::MakeRoot(IdfaWindow::kObjectName, kSortingOrder, kReferenceResolution);
+  // Inactive until all its parts are in: the window sets itself up on activation and looks for them.
   root.SetActive(false);
-  auto& canvas = root.AddComponent<Engine::Canvas>();
-  canvas.renderMode = Engine::RenderMode::ScreenSpaceOverlay;
-  canvas.sortingOrder = kSortingOrder;
-  auto& scaler = root.AddComponent<Engine::CanvasScaler>();
-  scaler.uiScaleMode = Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler.referenceResolution = kReferenceResolution;
-  scaler.matchWidthOrHeight = 0.5f;
-  root.AddComponent<Engine::GraphicRaycaster>();
   root.AddComponent<Engine::CanvasGroup>();
 
-  auto& backdrop = Child(root, "Backdrop", {0.0f, 0.0f}, {0.0f, 0.0f});
+  auto& backdrop = Engine::OverlayParts::MakeChild(root, "Backdrop", {0.0f, 0.0f}, {0.0f, 0.0f});
   Engine::EnsureRectTransform(backdrop).Stretch();
   auto& dim = backdrop.AddComponent<Engine::Image>();
   dim.color = IdfaWindowLook::kBackdrop;
   dim.raycastTarget = true;
 
-  auto& panel = Child(root, "Panel", {0.0f, 0.0f}, {900.0f, 1100.0f});
+  auto& panel = Engine::OverlayParts::MakeChild(root, "Panel", {0.0f, 0.0f}, {900.0f, 1100.0f});
   panel.AddComponent<Engine::Image>().color = IdfaWindowLook::kPanel;
-  Label(Child(panel, "Title", {0.0f, 400.0f}, {820.0f, 140.0f}), kTitle, 64.0f, IdfaWindowLook::kTitle);
-  Label(Child(panel, "Text", {0.0f, 40.0f}, {780.0f, 520.0f}), kBody, 40.0f, IdfaWindowLook::kText);
+  Engine::OverlayParts::AddText(Engine::OverlayParts::MakeChild(panel, "Title", {0.0f, 400.0f}, {820.0f, 140.0f}), kTitle, 64.0f, IdfaWindowLook::kTitle);
+  Engine::OverlayParts::AddText(Engine::OverlayParts::MakeChild(panel, "Text", {0.0f, 40.0f}, {780.0f, 520.0f}), kBody, 40.0f, IdfaWindowLook::kText);
 
-  auto& confirm = Child(panel, "ConfirmButton", {0.0f, -400.0f}, {560.0f, 150.0f});
+  auto& confirm = Engine::OverlayParts::MakeChild(panel, "ConfirmButton", {0.0f, -400.0f}, {560.0f, 150.0f});
   confirm.AddComponent<Engine::Image>().color = IdfaWindowLook::kConfirm;
-  Label(Child(confirm, "Label", {0.0f, 0.0f}, {540.0f, 140.0f}), kConfirm, 52.0f, IdfaWindowLook::kText);
+  Engine::OverlayParts::AddText(Engine::OverlayParts::MakeChild(confirm, "Label", {0.0f, 0.0f}, {540.0f, 140.0f}), kConfirm, 52.0f, IdfaWindowLook::kText);
 
   auto& window = root.AddComponent<IdfaWindow>();
   window.autoInitialize = true;

@@ -10,9 +10,9 @@ class SceneObject;
 class Text;
 }  // namespace Engine
 
-// The pieces every desktop overlay (the privacy popup, the web-view and mediation ads, the tracking
-// question) is built from with the engine's UI objects.
-namespace Platform::OverlayParts {
+// The pieces an overlay drawn in code is built from: a canvas of its own above the scene's, children
+// laid out from the middle, plain words.
+namespace Engine::OverlayParts {
 
 // A screen-space canvas of its own, sorted at `sortingOrder`, scaled from the reference resolution
 // halfway between width and height, and taking pointers.
@@ -24,4 +24,4 @@ Engine::SceneObject& MakeChild(Engine::SceneObject& parent, const std::string& n
 // must never act as markup.
 Engine::Text& AddText(Engine::SceneObject& object, const std::string& text, float size, Engine::Color color);
 
-}  // namespace Platform::OverlayParts
+}  // namespace Engine::OverlayParts

@@ -1,4 +1,4 @@
-#include "platform/desktop/overlay_parts.h"
+#include "engine/ui/overlay_parts.h"
 
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
@@ -7,7 +7,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
-namespace Platform::OverlayParts {
+namespace Engine::OverlayParts {
 
 Engine::SceneObject& MakeRoot(const std::string& name, int sortingOrder, Engine::Vector2 referenceResolution) {
   auto& root = Engine::SceneObject::Create(name);
@@ -43,4 +43,4 @@ Engine::Text& AddText(Engine::SceneObject& object, const std::string& text, floa
   return label;
 }
 
-}  // namespace Platform::OverlayParts
+}  // namespace Engine::OverlayParts
