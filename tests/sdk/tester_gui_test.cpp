@@ -130,10 +130,15 @@ TEST_F(TesterGUITest, TheSameGestureHidesTheOverlayAgainAndLiftingTheFingerStart
 }
 
 TEST_F(TesterGUITest, ABadSequenceIsReportedOnceWithItsMessage) {
-  Make("");
-  EXPECT_EQ(LoggedCount(TesterGUI::kSequenceEmptyMessage), 1u);
+  TesterGUI& empty = Make("");
+  Step(3);
+  EXPECT_EQ(LoggedCount(TesterGUI::kSequenceEmptyMessage), 1u) << "once, at start-up";
+  // The process's one overlay goes before the next is made.
+  Engine::Destroy(empty.GameObject());
+  Step();
   Make("TL;TR;XX");
   EXPECT_EQ(LoggedCount(TesterGUI::kSequenceInvalidMessage), 1u);
+  EXPECT_EQ(LoggedCount(TesterGUI::kSequenceEmptyMessage), 1u);
 }
 
 TEST_F(TesterGUITest, ASecondOverlayInTheProcessDestroysItself) {

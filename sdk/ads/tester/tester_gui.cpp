@@ -126,6 +126,8 @@ void TesterGUI::Awake() {
 }
 
 void TesterGUI::Start() {
+  // A second overlay is on its way out: it draws nothing and reports nothing.
+  if (Instance() != this) return;
   NormaliseSequence();
   ComputeZones();
   BuildButtons();
