@@ -14,8 +14,10 @@
 #include "game/foundation/controller/game_controller.h"
 #include "platform/desktop/desktop_mediation_sdk.h"
 #include "platform/desktop/desktop_plugins.h"
+#include "platform/desktop/desktop_tracking_question.h"
 #include "platform/desktop/mediation_ad_modal_overlay.h"
 #include "platform/desktop/privacy_popup_modal_overlay.h"
+#include "platform/desktop/tracking_question_modal_overlay.h"
 #include "platform/desktop/web_view_ad_modal_overlay.h"
 #include "platform/desktop/web_view_ads_plugin.h"
 #include "platform/desktop/privacy_popup_plugin.h"
@@ -43,6 +45,7 @@ GameSession::GameSession(Engine::Window* window) : sound_(window == nullptr) {
     Platform::PrivacyPopupPlugin::SetOverlay(std::make_shared<Platform::PrivacyPopupModalOverlay>());
     Platform::WebViewAdsPlugin::SetOverlay(std::make_shared<Platform::WebViewAdModalOverlay>());
     Platform::DesktopMediationSdk::SetOverlay(std::make_shared<Platform::MediationAdModalOverlay>());
+    Platform::DesktopTrackingQuestion::SetOverlay(std::make_shared<Platform::TrackingQuestionModalOverlay>());
   }
   Tallwick::Zestplay::RegisterAdvertisingSdk();
   Velmora::InstallFrameworkHooks(*world_);

@@ -4,19 +4,12 @@
 // until the level has moved on. "x_real_time" is simulated seconds per wall-clock second.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 
-#include "app/game_session.h"
-#include "engine/core/app_paths.h"
-#include "engine/core/console.h"
-#include "engine/core/worker_pool.h"
-#include "engine/scene/scene.h"
-#include "engine/scene/scene_manager.h"
+#include "bench/game_in_gameplay.h"
 #include "engine/scene/world.h"
 #include "engine/time/frame_loop.h"
 #include "game/duel/car/car_facade.h"
@@ -29,35 +22,9 @@
 
 namespace {
 
-constexpr const char* kGameplay = "Gameplay";
 constexpr int kPlayerEngine = 10;
 // Simulated seconds a level may take before the bench gives up on it.
 constexpr double kMaxLevelSeconds = 900.0;
-
-std::unique_ptr<RopeDuel::GameSession>& Session() {
-  static std::unique_ptr<RopeDuel::GameSession> session;
-  return session;
-}
-
-RopeDuel::GameSession& GameInGameplay() {
-  auto& session = Session();
-  if (session) return *session;
-  char folder[] = "/tmp/rope-duel-level-bench-XXXXXX";
-  if (::mkdtemp(folder) == nullptr) throw std::runtime_error("mkdtemp failed");
-  Engine::AppPaths::SetDataDirectory(std::filesystem::path(folder));
-  ::setenv("ROPE_DUEL_PRIVACY_POPUP_ACCEPT_AFTER_SECONDS", "0", 1);
-  Engine::Console::SetEcho(false);
-  session = std::make_unique<RopeDuel::GameSession>(nullptr);
-  session->Start();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  for (;;) {
-    auto* scene = Engine::SceneManager::GetActiveScene();
-    if (scene != nullptr && scene->Name() == kGameplay && Game::Level::LevelFacade::Instance() != nullptr) break;
-    if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("the gameplay scene never loaded");
-    session->World().Loop().RunSimulatedFrame();
-  }
-  return *session;
-}
 
 class LevelRunner {
  public:
@@ -126,7 +93,10 @@ class LevelRunner {
 };
 
 void WholeLevelUnpaced(benchmark::State& state) {
-  LevelRunner runner(GameInGameplay().World().Loop());
+  LevelRunner runner(
+      RopeDuel::Bench::GameInGameplay("/tmp/rope-duel-level-bench-XXXXXX", [] { return Game::Level::LevelFacade::Instance() != nullptr; })
+          .World()
+          .Loop());
   for (auto _ : state) runner.PlayLevel();
   state.counters["x_real_time"] = benchmark::Counter(runner.SimulatedSeconds(), benchmark::Counter::kIsRate);
   state.counters["simulated_s_per_level"] = runner.SimulatedSeconds() / static_cast<double>(state.iterations());
@@ -135,12 +105,4 @@ BENCHMARK(WholeLevelUnpaced)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  Session().reset();
-  Engine::WorkerPool::Shared().Shutdown();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RopeDuel::Bench::RunBenchmarksThenShutDown(argc, argv); }

@@ -129,7 +129,7 @@ void CrossPromoController::Update() {
 }
 
 void CrossPromoController::OnDestroy() {
-  if (subscribed_ && Game::RemoteConfig::Service()) {
+  if (subscribed_) {
     Game::RemoteConfig::RemoteConfigReady -= Game::RemoteConfig::ReadyHandler(this, &CrossPromoController::OnRemoteConfigReady);
   }
   subscribed_ = false;

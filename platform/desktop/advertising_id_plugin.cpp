@@ -7,6 +7,7 @@
 #include "engine/core/console.h"
 #include "engine/core/run_state.h"
 #include "platform/desktop/desktop_settings.h"
+#include "platform/desktop/desktop_tracking_question.h"
 #include "platform/desktop/plugin_worker.h"
 #include "platform/native/native_class.h"
 #include "platform/native/native_listener.h"
@@ -51,7 +52,12 @@ IdentifierFile AdvertisingIdPlugin::Store(const std::filesystem::path& dataFolde
   return IdentifierFile(dataFolder / kFileName, IdentifierFile::Format::Uuid);
 }
 
-bool AdvertisingIdPlugin::LimitAdTracking() { return DesktopSettings::Bool(kLimitTrackingSetting, false); }
+bool AdvertisingIdPlugin::LimitAdTracking() {
+  // The setting stands for the system's switch; without it the switch follows the player's answer
+  // to the system's tracking question, and is off until then.
+  if (!DesktopSettings::Value(kLimitTrackingSetting).is_null()) return DesktopSettings::Bool(kLimitTrackingSetting, false);
+  return DesktopTrackingQuestion::Instance().LastAnswer() == TrackingAnswer::Refused;
+}
 
 void AdvertisingIdPlugin::Register() {
   // Its thread, listeners and records belong to the run that registered it.

@@ -16,9 +16,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/overlay_parts.h"
 
 namespace Platform {
 namespace {
+
+using Engine::OverlayParts::MakeChild;
 
 constexpr const char* kNoWorld = "Mediation ad overlay: there is no world to draw the ad in";
 constexpr const char* kInterstitialTitle = "Test interstitial";
@@ -70,37 +73,12 @@ class Countdown : public Engine::Behaviour {
   Engine::Text* label_;
 };
 
-Engine::SceneObject& MakeChild(Engine::SceneObject& parent, const std::string& name, Engine::Vector2 center,
-                               Engine::Vector2 size) {
-  auto& object = Engine::SceneObject::Create(name);
-  object.Transform().SetParent(&parent.Transform(), false);
-  auto& rect = Engine::EnsureRectTransform(object);
-  rect.SetAnchoredPosition(center);
-  rect.SetSizeDelta(size);
-  return object;
-}
-
 Engine::Text& AddText(Engine::SceneObject& object, const std::string& text, float size) {
-  auto& label = object.AddComponent<Engine::Text>();
-  label.SetText(text);
-  label.Settings().fontSize = size;
-  label.color = Engine::Color::White();
-  label.Settings().alignment = Engine::TextAnchor::MiddleCenter;
-  label.Settings().richText = false;
-  label.raycastTarget = false;
-  return label;
+  return Engine::OverlayParts::AddText(object, text, size, Engine::Color::White());
 }
 
 Engine::SceneObject& MakeRoot(const char* name, int sortingOrder) {
-  auto& root = Engine::SceneObject::Create(name);
-  auto& canvas = root.AddComponent<Engine::Canvas>();
-  canvas.renderMode = Engine::RenderMode::ScreenSpaceOverlay;
-  canvas.sortingOrder = sortingOrder;
-  auto& scaler = root.AddComponent<Engine::CanvasScaler>();
-  scaler.uiScaleMode = Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler.referenceResolution = kReferenceResolution;
-  scaler.matchWidthOrHeight = 0.5f;
-  root.AddComponent<Engine::GraphicRaycaster>();
+  auto& root = Engine::OverlayParts::MakeRoot(name, sortingOrder, kReferenceResolution);
   Engine::SceneManager::DontDestroyOnLoad(root);
   return root;
 }

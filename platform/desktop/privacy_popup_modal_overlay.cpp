@@ -16,10 +16,15 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/overlay_parts.h"
 #include "platform/desktop/url_opener.h"
 
 namespace Platform {
 namespace {
+
+// The texts come from localization data: OverlayParts::AddText keeps them from acting as markup.
+using Engine::OverlayParts::AddText;
+using Engine::OverlayParts::MakeChild;
 
 constexpr const char* kAlreadyOpen = "Privacy popup overlay is open already: the second one is not drawn";
 constexpr const char* kNoWorld = "Privacy popup overlay: there is no world to draw it in";
@@ -59,26 +64,9 @@ class LeaveAttempt : public Engine::Behaviour, public Engine::IPointerClickHandl
   Engine::Ref<Engine::SceneObject> message_;
 };
 
-Engine::SceneObject& MakeChild(Engine::SceneObject& parent, const std::string& name, Engine::Vector2 center,
-                               Engine::Vector2 size) {
-  auto& object = Engine::SceneObject::Create(name);
-  object.Transform().SetParent(&parent.Transform(), false);
-  auto& rect = Engine::EnsureRectTransform(object);
-  rect.SetAnchoredPosition(center);
-  rect.SetSizeDelta(size);
-  return object;
-}
-
-Engine::Text& AddText(Engine::SceneObject& object, const std::string& text, float size, Engine::Color color) {
-  auto& label = object.AddComponent<Engine::Text>();
-  label.SetText(text);
-  label.Settings().fontSize = size;
-  label.color = color;
-  label.Settings().alignment = Engine::TextAnchor::MiddleCenter;
-  // Words only: the texts come from localization data and must not act as markup.
-  label.Settings().richText = false;
-  label.raycastTarget = false;
-  return label;
+Engine::SceneObject& MakeRoot() {
+  return Engine::OverlayParts::MakeRoot(PrivacyPopupModalOverlay::kRootName, PrivacyPopupModalOverlay::kSortingOrder,
+                                kReferenceResolution);
 }
 
 Engine::Button& MakeButton(Engine::SceneObject& parent, const std::string& name, const std::string& label,
@@ -89,19 +77,6 @@ Engine::Button& MakeButton(Engine::SceneObject& parent, const std::string& name,
   auto& text = MakeChild(object, PrivacyPopupModalOverlay::kLabelName, {0.0f, 0.0f}, size);
   AddText(text, label, 22.0f, textColor);
   return button;
-}
-
-Engine::SceneObject& MakeRoot() {
-  auto& root = Engine::SceneObject::Create(PrivacyPopupModalOverlay::kRootName);
-  auto& canvas = root.AddComponent<Engine::Canvas>();
-  canvas.renderMode = Engine::RenderMode::ScreenSpaceOverlay;
-  canvas.sortingOrder = PrivacyPopupModalOverlay::kSortingOrder;
-  auto& scaler = root.AddComponent<Engine::CanvasScaler>();
-  scaler.uiScaleMode = Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler.referenceResolution = kReferenceResolution;
-  scaler.matchWidthOrHeight = 0.5f;
-  root.AddComponent<Engine::GraphicRaycaster>();
-  return root;
 }
 
 }  // namespace

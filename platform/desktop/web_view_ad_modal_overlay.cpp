@@ -22,9 +22,12 @@
 #include "engine/ui/text.h"
 #include "engine/ui/texture_image.h"
 #include "engine/video/video_player.h"
+#include "engine/ui/overlay_parts.h"
 
 namespace Platform {
 namespace {
+
+using Engine::OverlayParts::MakeChild;
 
 constexpr const char* kNoWorld = "Web-view ad overlay: there is no world to draw it in";
 constexpr const char* kUnreadable = "Web-view ad overlay: the creative cannot be read: ";
@@ -47,27 +50,8 @@ class CreativeTap : public Engine::Behaviour, public Engine::IPointerClickHandle
   std::string adId_;
 };
 
-Engine::SceneObject& MakeChild(Engine::SceneObject& parent, const std::string& name, Engine::Vector2 center,
-                               Engine::Vector2 size) {
-  auto& object = Engine::SceneObject::Create(name);
-  object.Transform().SetParent(&parent.Transform(), false);
-  auto& rect = Engine::EnsureRectTransform(object);
-  rect.SetAnchoredPosition(center);
-  rect.SetSizeDelta(size);
-  return object;
-}
-
 Engine::SceneObject& MakeRoot() {
-  auto& root = Engine::SceneObject::Create(WebViewAdModalOverlay::kRootName);
-  auto& canvas = root.AddComponent<Engine::Canvas>();
-  canvas.renderMode = Engine::RenderMode::ScreenSpaceOverlay;
-  canvas.sortingOrder = WebViewAdModalOverlay::kSortingOrder;
-  auto& scaler = root.AddComponent<Engine::CanvasScaler>();
-  scaler.uiScaleMode = Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler.referenceResolution = kReferenceResolution;
-  scaler.matchWidthOrHeight = 0.5f;
-  root.AddComponent<Engine::GraphicRaycaster>();
-  return root;
+  return Engine::OverlayParts::MakeRoot(WebViewAdModalOverlay::kRootName, WebViewAdModalOverlay::kSortingOrder, kReferenceResolution);
 }
 
 std::shared_ptr<const Engine::TextureImage> ReadImage(const std::string& path) {

@@ -31,6 +31,7 @@
 #include "sdk/ads/qk_core_modules.h"
 #include "sdk/ads/qksdk_version.h"
 #include "sdk/ads/utils/invariant_number.h"
+#include "sdk/ads/tester/tester_gui.h"
 
 namespace Tallwick::Zestplay {
 namespace {
@@ -60,7 +61,6 @@ struct ProcessState {
   ::Engine::Ref<QKSDK> instance;
   bool wasDestroyed = false;
   bool initializationComplete = false;
-  bool testerSkipReported = false;
 };
 
 ProcessState& Process() {
@@ -161,6 +161,7 @@ void QKSDK::OnApplicationPause(bool paused) {
 
 void QKSDK::ResetForNewProcess() {
   Process() = {};
+  TesterGUI::ResetForNewProcess();
   for (auto* event : {&VideoSuccessEvent, &VideoFailEvent, &VideoCancelEvent, &VideoDisplayEvent, &VideoClickEvent,
                       &InterstitialCloseEvent, &InterstitialDisplayEvent, &InterstitialClickEvent, &InterstitialFailEvent,
                       &InitializationStartEvent, &BannerDisplayEvent, &BackFromBackgroundEvent, &LoginInGCSuccessfullEvent,
@@ -254,10 +255,7 @@ void QKSDK::TesterGUIFetchedSuccessfulEvent(const ::Velmora::Firebase::RemoteCon
   testerSucceeded_.Disconnect();
   testerFailed_.Disconnect();
   if (GetParameter(kTesterGuiOn) != "TRUE") return;
-  auto& process = Process();
-  if (process.testerSkipReported) return;
-  process.testerSkipReported = true;
-  ::Velmora::Log::Info(kTesterGuiSkipped);
+  AddChild<TesterGUI>(TesterGUI::kObjectName);
 }
 
 void QKSDK::TesterGUIFetchedFailEvent() {

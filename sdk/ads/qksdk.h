@@ -39,8 +39,6 @@ class QKSDK final : public ::Engine::Behaviour {
   static constexpr std::string_view UndefinedConsentMessage = "Consent is undefined! Configure the Consent Config Node.";
   static constexpr std::string_view kFirstSessionKey = "QKSDK_FIRST_SESSION";
   static constexpr std::string_view kNoAdsKey = "QKSDK_NO_ADS";
-  static constexpr std::string_view kTesterGuiSkipped =
-      "QKSDK :: TesterGUIFetchedSuccessfulEvent :: the SDK test overlay is not part of this build; it is not created";
   static constexpr std::string_view kReviewPopupError = "Error while showing popup";
   static constexpr std::string_view kMissingParameterMessage = "QKSDK :: a required local parameter is missing: ";
   static constexpr double kDefaultDeeplinkWaitSeconds = 6.0;

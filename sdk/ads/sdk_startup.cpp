@@ -2,11 +2,12 @@
 
 #include <memory>
 
-#include "engine/core/console.h"
+#include "engine/scene/world.h"
 #include "game/duel/seams/ads_banner.h"
 #include "game/foundation/startup/advertising_sdk_startup.h"
 #include "sdk/ads/qksdk.h"
 #include "sdk/ads/rules/ads_config.h"
+#include "sdk/ads/windows/idfa_window.h"
 
 namespace Tallwick::Zestplay {
 namespace {
@@ -19,13 +20,14 @@ class SdkStartup final : public ::Game::IAdvertisingSdkStartup {
   }
   void CacheAllAds() override { AdsConfig::Instance().CacheAllAds(); }
   void TryShowingIdfa(std::function<void()> action) override {
-    if (!reported_) ::Engine::Console::Info(kIdfaWindowMissingMessage);
-    reported_ = true;
-    if (action) action();
+    IdfaWindow* window = IdfaWindow::Instance();
+    if (window == nullptr && ::Engine::World::TryCurrent() != nullptr) window = &BuildIdfaWindow();
+    if (window == nullptr) {
+      if (action) action();
+      return;
+    }
+    window->TryShowing(std::move(action));
   }
-
- private:
-  bool reported_ = false;
 };
 
 class RulesBanner final : public ::Game::IAdsBanner {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string_view>
-
 namespace Tallwick::Zestplay {
 
 // Puts the SDK into the game: the start-up seam (start the SDK, cache the rewarded placements, the
@@ -10,8 +8,5 @@ namespace Tallwick::Zestplay {
 void RegisterAdvertisingSdk();
 // Takes both registrations back and forgets the SDK's process-wide state, as a new process begins.
 void UnregisterAdvertisingSdk();
-
-inline constexpr std::string_view kIdfaWindowMissingMessage =
-    "The advertising-identifier pre-permission window is not part of this build; start-up goes on without it.";
 
 }  // namespace Tallwick::Zestplay

@@ -75,8 +75,22 @@ class AdsConfigTest : public SdkTest {
   std::optional<Engine::World> run_;
 };
 
+constexpr const char* kInterstitialsOnForShutDown = R"({"SHOW_INTERSTITIAL": "TRUE"})";
+
 constexpr const char* kInterstitialsOn =
     R"({"SHOW_INTERSTITIAL": "TRUE", "interstitial_freq_seconds": "30", "interstitial_first_session": "TRUE"})";
+
+// The end of a run shuts the framework down before the rules are forgotten; the remote service can
+// outlive both. The rules' subscription must not stay on it, pointing at rules that are gone.
+TEST_F(AdsConfigTest, RulesForgottenAfterTheFrameworkShutDownLeaveNoHandlerOnTheRemoteService) {
+  Start(kInterstitialsOnForShutDown);
+  std::shared_ptr<Velmora::Firebase::IFirebaseRemoteConfigService> service = RemoteService();
+  Velmora::Core::ShutDown(true);
+  const std::size_t withRules = service->RemoteConfigLoadingSucceeded().Count();
+  ASSERT_GT(withRules, 0u);
+  AdsConfig::ResetForNewProcess();
+  EXPECT_EQ(service->RemoteConfigLoadingSucceeded().Count(), withRules - 1) << "the rules left the service";
+}
 
 TEST_F(AdsConfigTest, InterstitialsComeAtMostOncePerIntervalAndEachAskIsLogged) {
   Start(kInterstitialsOn);

@@ -118,6 +118,7 @@ struct RewardedEnding {
   int successes, cancels, failures;
   int showedCounter, canceledCounter;
 };
+void PrintTo(const RewardedEnding& c, std::ostream* out) { *out << c.name; }
 
 class RewardedEndingTest : public AdsProviderTest, public ::testing::WithParamInterface<RewardedEnding> {};
 

@@ -77,6 +77,7 @@ struct ConversionCase {
   std::optional<std::string> adNetwork;
   std::optional<std::string> campaign;
 };
+void PrintTo(const ConversionCase& c, std::ostream* out) { *out << c.name; }
 
 class ConversionDataTest : public AttributionTest, public ::testing::WithParamInterface<ConversionCase> {};
 

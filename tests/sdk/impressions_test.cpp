@@ -102,6 +102,7 @@ struct RevenueCase {
   std::vector<std::string> overEvents;
   std::vector<std::string> socialEvents;
 };
+void PrintTo(const RevenueCase& c, std::ostream* out) { *out << c.name; }
 
 class RevenueStepsTest : public ImpressionsTest, public ::testing::WithParamInterface<RevenueCase> {};
 

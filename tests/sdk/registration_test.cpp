@@ -44,8 +44,7 @@ TEST_F(RegistrationTest, TheStartUpSeamStartsTheSdkAndCachesThePlacementsFromRem
   int ran = 0;
   Game::AdvertisingSdkStartup::TryShowingIdfa([&] { ++ran; });
   Game::AdvertisingSdkStartup::TryShowingIdfa([&] { ++ran; });
-  EXPECT_EQ(ran, 2) << "the start-up goes on at once";
-  EXPECT_EQ(LoggedCount(std::string(Tallwick::Zestplay::kIdfaWindowMissingMessage)), 1u);
+  EXPECT_EQ(ran, 2) << "the identifier's consent is answered: the start-up goes on at once";
 }
 
 TEST_F(RegistrationTest, TheMatchsBannerCallsReachTheDesktopBanner) {

@@ -21,6 +21,7 @@
 #include "framework/crosspromo/crosspromo_service.h"
 #include "framework/crosspromo/rewarded.h"
 #include "framework/privacy/i_consent_service.h"
+#include "platform/desktop/advertising_id_plugin.h"
 #include "platform/desktop/analytics_plugin.h"
 #include "platform/desktop/crash_reporting_plugin.h"
 #include "platform/desktop/desktop_attribution_sdk.h"
@@ -28,6 +29,7 @@
 #include "platform/desktop/desktop_plugins.h"
 #include "platform/desktop/desktop_settings.h"
 #include "platform/desktop/desktop_social_sdk.h"
+#include "platform/native/native_class.h"
 #include "sdk/ads/qksdk.h"
 #include "sdk/ads/rules/ads_config.h"
 #include "tests/game/game_framework_fixture.h"
@@ -153,6 +155,21 @@ class SdkTest : public GameTesting::GameFrameworkTest {
     QKSDK::ResetForNewProcess();
     AdsConfig::ResetForNewProcess();
     FakeCrossPromoService::Forget();
+  }
+
+  // The shipped view for the advertising identifier's kind, the tests' management view for the
+  // others, and a device identifier service that gives no answer at first: the identifier's consent
+  // is unsettled when the start-up asks, the state in which the permission window has a question.
+  void WriteConfigWithUnsettledIdentifier(bool identifierView = true) {
+    static constexpr const char* kIdentifierViewNode = R"("consent": {
+        "consentTypeViewConfigurations": [{"consentType": 8, "consentViewTypeName": "Velmora.Consent.AdvertisingIdentifierConsentView",
+                                           "askForConsentAutomatically": false}],
+        "consentManagementViewTypeName": "Tests.ScriptedManagementView",
+        "consentStatusDataTypeName": "Velmora.Consent.PreferencesConsentStatusData"})";
+    static constexpr const char* kSilentIdentifierNode = R"("advertising_id": {"requestTimeoutSeconds": 0.1})";
+    StartupTest::WriteConfig("", std::string(identifierView ? kIdentifierViewNode : FirebaseStartupTest::kConsentNode) + ", " +
+                                     kSilentIdentifierNode + ", " + kLocalizationNode);
+    Platform::NativeClass::Unregister(Platform::AdvertisingIdPlugin::kClassName);
   }
 
   static constexpr const char* kDefaultRules = R"({

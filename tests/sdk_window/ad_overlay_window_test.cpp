@@ -18,8 +18,7 @@
 #include "engine/window/window.h"
 #include "platform/desktop/analytics_plugin.h"
 #include "platform/desktop/mediation_ad_modal_overlay.h"
-#include "tests/gl/gl_test_support.h"
-#include "tests/sdk/sdk_fixture.h"
+#include "tests/sdk_window/sdk_window_fixture.h"
 
 namespace SdkTesting {
 namespace {
@@ -34,30 +33,21 @@ constexpr float kButtonTolerance = 0.08f;
 
 // The SDK over the desktop stand-ins in a real window: its own operations bring the ads up, the
 // mouse closes them where they are drawn, and the analytics file of the run shows what happened.
-class AdOverlayWindowTest : public SdkTest {
+class AdOverlayWindowTest : public SdkWindowTest {
  protected:
   static constexpr int kWidth = 640;
   static constexpr int kHeight = 360;
 
+  AdOverlayWindowTest() : SdkWindowTest(kWidth, kHeight, "Ads") {}
+
   void SetUp() override {
-    if (const char* on = std::getenv("ROPE_DUEL_GL_TESTS"); on == nullptr || std::string(on) != "1") {
-      GTEST_SKIP() << "the ad window tests run through tests/gl/run_under_xvfb.sh";
-    }
-    window_ = Engine::Window::Open({"ads", kWidth, kHeight, false});
-    ASSERT_TRUE(window_) << "no window on the virtual display";
-    auto backend = Engine::GlRenderBackend::Create(*window_);
-    ASSERT_NE(backend, nullptr);
-    Engine::Renderer::SetBackend(std::move(backend));
-    Engine::Screen::SetSize(window_->Width(), window_->Height());
-    Engine::Input::Reset();
+    OpenWindow();
+    if (IsSkipped() || HasFatalFailure()) return;
     overlay_ = std::make_shared<Overlay>();
     Platform::DesktopMediationSdk::SetOverlay(overlay_);
     // A long video: the early close must come before its end.
     Platform::DesktopSettings::SetForTests("mediation.rewarded.seconds", 3);
 
-    auto& events = Engine::SceneObject::Create("Event System");
-    events.AddComponent<Engine::EventSystem>();
-    events.AddComponent<Engine::StandaloneInputModule>();
     auto& game = Engine::SceneObject::Create("Game").AddComponent<Engine::Canvas>();
     auto& screen = Engine::SceneObject::Create("Screen");
     screen.Transform().SetParent(&game.Transform(), false);
@@ -75,51 +65,11 @@ class AdOverlayWindowTest : public SdkTest {
     if (!window_) return;
     Platform::DesktopMediationSdk::SetOverlay(nullptr);
     overlay_.reset();
-    Engine::Input::Reset();
-    Engine::Renderer::SetBackend(nullptr);
-    window_.reset();
-    Engine::Screen::SetSize(Engine::Screen::kDefaultWidth, Engine::Screen::kDefaultHeight);
+    CloseWindow();
   }
 
-  Frame Capture() {
-    Step();
-    const auto path = root_ / ("shot-" + std::to_string(shots_++) + ".png");
-    Frame frame;
-    if (!Engine::Renderer::CaptureFrame(path)) return frame;
-    window_->Present();
-    std::ifstream file(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (const char* keep = std::getenv("ROPE_DUEL_GL_PICTURES"); keep != nullptr && *keep != '\0') {
-      std::filesystem::copy_file(path, std::filesystem::path(keep) / ("Ads-" + path.filename().string()),
-                                 std::filesystem::copy_options::overwrite_existing);
-    }
-    frame.image = Engine::TextureImage::Decode(path.filename().string(), bytes);
-    return frame;
-  }
-
-  // The middle of the pixels drawn in the colour, or nothing when there are too few of them.
   static std::optional<Engine::Vector2> CentreOf(const Frame& frame, Color color, int atLeast) {
-    float sumX = 0, sumY = 0;
-    int count = 0;
-    for (int y = 0; y < frame.Height(); ++y) {
-      for (int x = 0; x < frame.Width(); ++x) {
-        if (!Frame::Near(frame.At(x, y), color, kButtonTolerance)) continue;
-        sumX += static_cast<float>(x);
-        sumY += static_cast<float>(y);
-        ++count;
-      }
-    }
-    if (count < atLeast) return std::nullopt;
-    return Engine::Vector2(sumX / static_cast<float>(count), sumY / static_cast<float>(count));
-  }
-
-  void Click(Engine::Vector2 point) {
-    for (bool down : {true, false}) {
-      Engine::Input::BeginFrame();
-      Engine::Input::MoveMouse(point);
-      down ? Engine::Input::PressMouse(0) : Engine::Input::ReleaseMouse(0);
-      Step();
-    }
+    return SdkWindowTest::CentreOf(frame, color, atLeast, kButtonTolerance);
   }
 
   // The names of the analytics events written to the run's file, in order.
@@ -139,9 +89,7 @@ class AdOverlayWindowTest : public SdkTest {
     return static_cast<int>(std::count(names.begin(), names.end(), name));
   }
 
-  std::unique_ptr<Engine::Window> window_;
   std::shared_ptr<Overlay> overlay_;
-  int shots_ = 0;
 };
 
 TEST_F(AdOverlayWindowTest, AnInterstitialCoversTheGameUntilItsCloseButtonIsClicked) {

@@ -1,36 +1,27 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
+#include "framework/crosspromo/webview/fullscreen_web_view_controller.h"
 #include "framework/crosspromo/webview/rewarded_ad.h"
-#include "framework/crosspromo/webview/web_view_controller.h"
 
 namespace Velmora::CrossPromo {
 
-class AndroidCallbackHandler;
-
 // The promotional rewarded ad's unit, and the route of the plug-in's rewarded events.
-class RewardedController : public WebViewController<RewardedAd> {
+class RewardedController : public FullscreenWebViewController<RewardedAd, RewardedController> {
  public:
-  using WebViewController::WebViewController;
-  ~RewardedController() override;
+  static constexpr const char* kUnitName = "rewarded";
+  static constexpr const char* kUnitTitle = "Rewarded";
+
+  using FullscreenWebViewController::FullscreenWebViewController;
 
   AdUnit SupportedAdUnit() const override { return AdUnit::Rewarded; }
-  void Initialize() override { controller_ = this; }
-  void Deinitialize() override;
 
-  static void HandleAdEvent(const std::string& adId, const std::string& eventId, const std::string& data);
-  static RewardedController* Current() { return controller_; }
-  static const std::shared_ptr<AndroidCallbackHandler>& NewListener();
-
-  void OnAdExecuted(const std::string& adId, bool success);
-  void OnAdClicked(const std::string& adId);
+  static bool IsHiddenEvent(const std::string& eventId) {
+    return eventId == WebViewContract::kRewardedHidden || eventId == WebViewContract::kHidden;
+  }
+  void OnHiddenEvent(const std::string& adId, const std::string& data) { OnAdHidden(adId, ReadEventFlag(data)); }
   void OnAdHidden(const std::string& adId, bool grantReward);
-
- private:
-  static inline RewardedController* controller_ = nullptr;
-  static inline std::shared_ptr<AndroidCallbackHandler> listener_;
 };
 
 }  // namespace Velmora::CrossPromo

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "engine/core/console.h"
 #include "engine/core/exception.h"
@@ -19,8 +21,16 @@ namespace {
 
 using ::Velmora::Firebase::IFirebaseRemoteConfigService;
 
+// A handler and the service whose signal holds it: removing must reach that service even after
+// the framework let go of it, and must never reach a newer service the handler was not added to.
+struct ReadySubscription {
+  RemoteConfig::ReadyHandler handler;
+  std::weak_ptr<IFirebaseRemoteConfigService> service;
+};
+
 struct RemoteConfigState {
   std::shared_ptr<IFirebaseRemoteConfigService> service;
+  std::vector<ReadySubscription> readySubscriptions;
   ::Velmora::PropertyTreePtr skins;
   bool subscribed = false;
 };
@@ -96,11 +106,23 @@ IFirebaseRemoteConfigService& RemoteConfig::RequiredService() {
 bool RemoteConfig::IsReady() { return RequiredService().IsRemoteConfigInitialized(); }
 
 void RemoteConfig::ReadyEvent::Add(ReadyHandler handler) {
-  RequiredService().RemoteConfigLoadingSucceeded().Add(std::move(handler));
+  RequiredService();
+  std::shared_ptr<IFirebaseRemoteConfigService> service = State().service;
+  auto& subscriptions = State().readySubscriptions;
+  std::erase_if(subscriptions, [](const ReadySubscription& entry) { return entry.service.expired(); });
+  subscriptions.push_back({handler, service});
+  service->RemoteConfigLoadingSucceeded().Add(std::move(handler));
 }
 
 void RemoteConfig::ReadyEvent::Remove(const ReadyHandler& handler) {
-  if (auto service = Service()) service->RemoteConfigLoadingSucceeded().Remove(handler);
+  auto& subscriptions = State().readySubscriptions;
+  // The last entry, as the signal itself removes the last one of equal handlers.
+  auto found = std::find_if(subscriptions.rbegin(), subscriptions.rend(),
+                            [&](const ReadySubscription& entry) { return entry.handler == handler; });
+  if (found == subscriptions.rend()) return;
+  std::shared_ptr<IFirebaseRemoteConfigService> service = found->service.lock();
+  subscriptions.erase(std::next(found).base());
+  if (service) service->RemoteConfigLoadingSucceeded().Remove(handler);
 }
 
 std::optional<std::string> RemoteConfig::GetRemoteValue(std::string_view key) {
@@ -161,6 +183,10 @@ void RemoteConfig::Reset() {
   if (state.subscribed) {
     ::Velmora::Core::InitializationSucceeded() -= &RemoteConfig::TakeService;
     ::Velmora::Core::Deinitialized() -= &RemoteConfig::ForgetService;
+  }
+  // A new process has no subscriptions: none may stay on a service that outlives this one.
+  for (const ReadySubscription& entry : state.readySubscriptions) {
+    if (auto service = entry.service.lock()) service->RemoteConfigLoadingSucceeded().Remove(entry.handler);
   }
   state = {};
 }

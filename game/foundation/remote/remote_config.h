@@ -40,7 +40,8 @@ class RemoteConfig {
   class ReadyEvent {
    public:
     void Add(ReadyHandler handler);
-    // Does nothing while there is no service.
+    // Takes the handler off the service it was added to, also after the framework shut down, and
+    // never off another service; a handler that was not added does nothing.
     void Remove(const ReadyHandler& handler);
     ReadyEvent& operator+=(ReadyHandler handler) {
       Add(std::move(handler));

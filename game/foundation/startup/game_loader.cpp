@@ -22,8 +22,6 @@ struct LoaderProcessState {
   // The remote-configuration handlers and the log forwarding stay for the process, so they are
   // attached once even when a second loading scene starts.
   std::weak_ptr<Velmora::Firebase::IFirebaseRemoteConfigService> fetchLogsOn;
-  // Where the pending ad caching waits, so that forgetting it needs nothing of the remote facade.
-  std::weak_ptr<Velmora::Firebase::IFirebaseRemoteConfigService> cacheAdsOn;
   bool cacheAdsPending = false;
   bool cacheAdsDone = false;
 };
@@ -88,7 +86,6 @@ void GameLoader::Init() {
       CacheAds(remoteConfig->RemoteConfig());
     } else {
       Game::RemoteConfig::RemoteConfigReady += &GameLoader::CacheAds;
-      state.cacheAdsOn = Game::RemoteConfig::Service();
       state.cacheAdsPending = true;
     }
   }
@@ -171,10 +168,7 @@ void GameLoader::CheckIdfa() {
 
 void GameLoader::ResetForNewProcess() {
   LoaderProcessState& state = ProcessState();
-  if (state.cacheAdsPending) {
-    // The service may be gone already; then there is nothing left to unsubscribe from.
-    if (auto service = state.cacheAdsOn.lock()) service->RemoteConfigLoadingSucceeded() -= &GameLoader::CacheAds;
-  }
+  if (state.cacheAdsPending) Game::RemoteConfig::RemoteConfigReady -= &GameLoader::CacheAds;
   Engine::Console::LogMessageReceived() -= &ForwardExceptionLogs;
   state = {};
 }

@@ -16,6 +16,8 @@ class WindowSingleton : public Window {
  protected:
   WindowSingleton() = default;
   WindowSingleton(const WindowSingleton& other) = default;
+  // Makes this window the instance, for a window that claims the place itself when set up.
+  void RegisterInstance() { instance_.Set(static_cast<T*>(this)); }
 
  private:
   static inline ::Utils::SceneInstance<T> instance_;

@@ -1,52 +1,21 @@
 #include "sdk/ads/mechanisms/rewarded_mechanism.h"
 
-#include "framework/core/core.h"
 #include "framework/crosspromo/rewarded.h"
-#include "framework/firebase/i_firebase_remote_config_service.h"
-#include "sdk/ads/mechanisms/mechanism_config.h"
 #include "sdk/ads/mechanisms/promo_ads.h"
 #include "sdk/ads/providers/i_ads_provider.h"
 
 namespace Tallwick::Zestplay {
 
-using ::Velmora::Core;
 using ::Velmora::CrossPromo::AdUnit;
 
-// A copy holds no ad and no provider of its own.
-RewardedMechanism::RewardedMechanism(const RewardedMechanism& other) : Behaviour(other) {}
-
-void RewardedMechanism::Initialize() {
-  if (auto remote = Core::GetService<::Velmora::Firebase::IFirebaseRemoteConfigService>()) {
-    if (remote->IsRemoteConfigLoaded()) GetConfiguration(remote->RemoteConfig());
-    configConnection_ = remote->RemoteConfigLoadingSucceeded().Connect(::Engine::Bind(this, &RewardedMechanism::GetConfiguration));
-  }
-  if (!subscribedToCore_) {
-    Core::WillDeinitialize() += ::Engine::Bind(this, &RewardedMechanism::DeinitializeCrossPromo);
-    subscribedToCore_ = true;
-  }
-}
-
-void RewardedMechanism::OnDestroy() {
-  if (subscribedToCore_) Core::WillDeinitialize() -= ::Engine::Bind(this, &RewardedMechanism::DeinitializeCrossPromo);
-  cpRewarded_.Drop();
-}
-
-void RewardedMechanism::GetConfiguration(const ::Velmora::Firebase::RemoteConfigTable&) {
-  if (PromoInterval::PossibleFirst(kPossibleFirstKey)) firstNonCPFired_ = true;
-  if (!PromoInterval::Read(kIntervalKey, cpRewardedInterval_)) return;
-  if (cpRewardedInterval_ >= 1 && !cpRewarded_ && firstNonCPFired_) LoadCpRewarded();
-}
-
-void RewardedMechanism::SetAdsProvider(IAdsProvider* provider) {
-  if (adsProvider_ || provider == nullptr) return;
-  adsProvider_ = provider;
+void RewardedMechanism::ConnectProvider(IAdsProvider& provider) {
   auto& c = providerConnections_;
-  c.push_back(provider->VideoCachedSuccessfulEvent().Connect([this] { OnVideoCachedSuccessfulEvent(); }));
-  c.push_back(provider->VideoDisplayEvent().Connect([this](const std::string& placement) { OnVideoDisplayEvent(placement); }));
-  c.push_back(provider->VideoSuccessEvent().Connect([this] { OnVideoSuccessEvent(); }));
-  c.push_back(provider->VideoFailEvent().Connect([this](const std::string& placement) { OnVideoFailEvent(placement); }));
-  c.push_back(provider->VideoCanceledEvent().Connect([this] { OnVideoCanceledEvent(); }));
-  c.push_back(provider->VideoClickEvent().Connect([this] { OnVideoClickEvent(); }));
+  c.push_back(provider.VideoCachedSuccessfulEvent().Connect([this] { OnVideoCachedSuccessfulEvent(); }));
+  c.push_back(provider.VideoDisplayEvent().Connect([this](const std::string& placement) { OnVideoDisplayEvent(placement); }));
+  c.push_back(provider.VideoSuccessEvent().Connect([this] { OnVideoSuccessEvent(); }));
+  c.push_back(provider.VideoFailEvent().Connect([this](const std::string& placement) { OnVideoFailEvent(placement); }));
+  c.push_back(provider.VideoCanceledEvent().Connect([this] { OnVideoCanceledEvent(); }));
+  c.push_back(provider.VideoClickEvent().Connect([this] { OnVideoClickEvent(); }));
 }
 
 void RewardedMechanism::OnVideoCachedSuccessfulEvent() { VideoCachedSuccessfulEvent.Raise(); }
@@ -56,13 +25,13 @@ void RewardedMechanism::OnVideoFailEvent(const std::string& placement) { VideoFa
 void RewardedMechanism::OnVideoCanceledEvent() { VideoCanceledEvent.Raise(); }
 void RewardedMechanism::OnVideoClickEvent() { VideoClickEvent.Raise(); }
 
-void RewardedMechanism::LoadCpRewarded() {
-  if (cpRewardedInterval_ < 0) return;
+void RewardedMechanism::LoadCp() {
+  if (cpInterval_ < 0) return;
   auto ad = GetPromoAd(AdUnit::Rewarded);
   // Only the rewarded kind can say whether its reward was earned.
   if (!std::dynamic_pointer_cast<::Velmora::CrossPromo::Rewarded>(ad)) return;
   ::Velmora::CrossPromo::IAd* held = ad.get();
-  cpRewarded_.Hold(std::move(ad), {
+  cpAd_.Hold(std::move(ad), {
       [this] { OnVideoDisplayEvent(lastPlacement_); },
       [this, held] { StartRoutine(CpHidden(held)); },
       [this, held] { StartRoutine(CpShowFailed(held)); },
@@ -70,15 +39,11 @@ void RewardedMechanism::LoadCpRewarded() {
   });
 }
 
-void RewardedMechanism::DestroyCpRewarded() { cpRewarded_.Drop(); }
-
-void RewardedMechanism::DeinitializeCrossPromo() { DestroyCpRewarded(); }
-
 bool RewardedMechanism::IsRewardedReady(const std::string& placement, bool withCP) {
   if (auto* provider = adsProvider_.Get(); provider && provider->IsVideoAvailable(placement)) return true;
   if (!firstNonCPFired_) return false;
-  if (withCP && !cpRewarded_) LoadCpRewarded();
-  return static_cast<bool>(cpRewarded_);
+  if (withCP && !cpAd_) LoadCp();
+  return static_cast<bool>(cpAd_);
 }
 
 bool RewardedMechanism::IsRewardedShowed() {
@@ -87,20 +52,15 @@ bool RewardedMechanism::IsRewardedShowed() {
 }
 
 bool RewardedMechanism::IsCpRewardedReady() {
-  if (!cpRewarded_) LoadCpRewarded();
-  return static_cast<bool>(cpRewarded_);
-}
-
-void RewardedMechanism::ShowCp() {
-  normalAdsCounter_ = 0;
-  cpRewarded_.Get()->Show();
+  if (!cpAd_) LoadCp();
+  return static_cast<bool>(cpAd_);
 }
 
 void RewardedMechanism::ShowRewarded(const std::string& placement) {
   lastPlacement_ = placement;
-  if (cpRewardedInterval_ >= 1 && normalAdsCounter_ + 1 >= cpRewardedInterval_) {
-    if (!cpRewarded_) LoadCpRewarded();
-    if (cpRewarded_) {
+  if (cpInterval_ >= 1 && normalAdsCounter_ + 1 >= cpInterval_) {
+    if (!cpAd_) LoadCp();
+    if (cpAd_) {
       ShowCp();
       return;
     }
@@ -111,9 +71,9 @@ void RewardedMechanism::ShowRewarded(const std::string& placement) {
     provider->ShowVideo(placement);
     return;
   }
-  if (cpRewardedInterval_ >= 0) {
-    if (!cpRewarded_) LoadCpRewarded();
-    if (cpRewarded_) {
+  if (cpInterval_ >= 0) {
+    if (!cpAd_) LoadCp();
+    if (cpAd_) {
       ShowCp();
       return;
     }
@@ -128,23 +88,23 @@ void RewardedMechanism::ShowRewarded(const std::string& placement) {
 
 ::Engine::Routine RewardedMechanism::CpHidden(::Velmora::CrossPromo::IAd* ad) {
   co_await ::Engine::EndOfFrame{};
-  if (cpRewarded_.Get() != ad) co_return;
+  if (cpAd_.Get() != ad) co_return;
   const bool granted = static_cast<::Velmora::CrossPromo::Rewarded*>(ad)->GrantReward();
   if (granted) {
     OnVideoSuccessEvent();
   } else {
     OnVideoCanceledEvent();
   }
-  DestroyCpRewarded();
-  LoadCpRewarded();
+  DeinitializeCrossPromo();
+  LoadCp();
 }
 
 ::Engine::Routine RewardedMechanism::CpShowFailed(::Velmora::CrossPromo::IAd* ad) {
   co_await ::Engine::EndOfFrame{};
-  if (cpRewarded_.Get() != ad) co_return;
+  if (cpAd_.Get() != ad) co_return;
   OnVideoFailEvent(lastPlacement_);
-  DestroyCpRewarded();
-  LoadCpRewarded();
+  DeinitializeCrossPromo();
+  LoadCp();
 }
 
 }  // namespace Tallwick::Zestplay

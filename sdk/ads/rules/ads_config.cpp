@@ -291,7 +291,7 @@ void AdsConfig::ResetForNewProcess() {
     for (auto& entry : state.instance->videoAdsConfigs) {
       if (entry.IsPending()) entry.RemoveListeners();
     }
-    if (state.instance->subscribed_ && ::Game::RemoteConfig::Service()) {
+    if (state.instance->subscribed_) {
       ::Game::RemoteConfig::RemoteConfigReady -= ::Engine::Bind(state.instance.get(), &AdsConfig::GetRemoteParameters);
     }
   }

@@ -104,6 +104,7 @@ struct BadClip {
   const char* json;
   const char* reason;
 };
+void PrintTo(const BadClip& c, std::ostream* out) { *out << c.name; }
 
 class AnimationClipParseTest : public ::testing::TestWithParam<BadClip> {};
 

@@ -214,6 +214,7 @@ struct BadController {
   const char* json;
   const char* reason;
 };
+void PrintTo(const BadController& c, std::ostream* out) { *out << c.name; }
 
 class AnimatorControllerParseTest : public ::testing::TestWithParam<BadController> {};
 

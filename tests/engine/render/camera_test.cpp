@@ -43,6 +43,7 @@ struct ConversionCase {
   glm::vec3 cameraEuler;
   glm::vec3 screenPoint;
 };
+void PrintTo(const ConversionCase& c, std::ostream* out) { *out << c.label; }
 
 class CameraRoundTrip : public CameraTest, public ::testing::WithParamInterface<ConversionCase> {};
 

@@ -55,6 +55,7 @@ struct CorruptionCase {
   // Whether the moved file must hold exactly what was there before.
   bool compareBytes;
 };
+void PrintTo(const CorruptionCase& c, std::ostream* out) { *out << c.name; }
 
 class PreferenceCorruptionTest : public ::testing::TestWithParam<CorruptionCase> {
  protected:

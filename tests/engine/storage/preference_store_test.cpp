@@ -25,6 +25,7 @@ struct RoundTripCase {
   const char* name;
   Stored value;
 };
+void PrintTo(const RoundTripCase& c, std::ostream* out) { *out << c.name; }
 
 void Put(PreferenceStore& store, const std::string& key, const Stored& value) {
   std::visit(

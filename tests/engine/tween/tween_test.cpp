@@ -65,6 +65,7 @@ struct LoopCase {
   std::vector<float> values;
   int stepCompletes;
 };
+void PrintTo(const LoopCase& c, std::ostream* out) { *out << c.name; }
 
 class TweenLoopTest : public TweenTest, public ::testing::WithParamInterface<LoopCase> {};
 
@@ -113,6 +114,7 @@ struct KillCase {
   float value;
   std::vector<std::string> journal;
 };
+void PrintTo(const KillCase& c, std::ostream* out) { *out << c.name; }
 
 class TweenKillTest : public TweenTest, public ::testing::WithParamInterface<KillCase> {};
 

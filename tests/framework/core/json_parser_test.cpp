@@ -43,6 +43,7 @@ struct RoundTrip {
   const char* input;
   const char* written;
 };
+void PrintTo(const RoundTrip& c, std::ostream* out) { *out << c.name; }
 
 class JsonRoundTripTest : public testing::TestWithParam<RoundTrip> {};
 
@@ -95,6 +96,7 @@ struct Malformed {
   const char* input;
   const char* message;  // a part of the expected message
 };
+void PrintTo(const Malformed& c, std::ostream* out) { *out << c.name; }
 
 const std::string kDeepArrays(10000, '[');
 
@@ -151,6 +153,7 @@ struct EscapeCase {
   std::string input;
   std::string escaped;
 };
+void PrintTo(const EscapeCase& c, std::ostream* out) { *out << c.name; }
 
 class JsonEscapeTest : public testing::TestWithParam<EscapeCase> {};
 

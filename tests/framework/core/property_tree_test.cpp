@@ -125,6 +125,7 @@ struct MergeCase {
   const char* patch;
   const char* merged;
 };
+void PrintTo(const MergeCase& c, std::ostream* out) { *out << c.name; }
 
 class PropertyTreeMergeTest : public testing::TestWithParam<MergeCase> {
  protected:

@@ -56,6 +56,7 @@ struct IdentifierCase {
   const char* identifierError;
   const char* expectedIdfa;
 };
+void PrintTo(const IdentifierCase& c, std::ostream* out) { *out << c.name; }
 
 class QueueIdentifierTest : public CrossPromoTest, public ::testing::WithParamInterface<IdentifierCase> {
  public:
@@ -191,6 +192,7 @@ struct ReplyCase {
   LogKind kind;
   const char* logged;
 };
+void PrintTo(const ReplyCase& c, std::ostream* out) { *out << c.name; }
 
 class QueueReplyTest : public CrossPromoTest, public ::testing::WithParamInterface<ReplyCase> {};
 

@@ -67,6 +67,7 @@ struct ConsentCase {
   std::vector<std::pair<ConsentType, ConsentStatus>> later;
   std::vector<bool> expected;
 };
+void PrintTo(const ConsentCase& c, std::ostream* out) { *out << c.name; }
 
 class ConsentPassingTest : public AnalyticsStartTest, public ::testing::WithParamInterface<ConsentCase> {};
 

@@ -160,6 +160,7 @@ struct DiffCase {
   Engine::LogKind kind;
   const char* expectedLog;
 };
+void PrintTo(const DiffCase& c, std::ostream* out) { *out << c.name; }
 
 class RemoteDiffTest : public FirebaseStartupTest, public ::testing::WithParamInterface<DiffCase> {};
 

@@ -34,6 +34,7 @@ struct StartCase {
   const char* afterFallback;            // nullptr when no fallback ran
   const char* lookupError;              // a "no language" error expected, or nullptr
 };
+void PrintTo(const StartCase& c, std::ostream* out) { *out << c.name; }
 
 class StartLanguageTest : public LocalizationTest, public ::testing::WithParamInterface<StartCase> {};
 
@@ -129,6 +130,7 @@ struct LookupCase {
   bool found;
   const char* warning;   // nullptr: no warning
 };
+void PrintTo(const LookupCase& c, std::ostream* out) { *out << c.name; }
 
 class LookupTest : public LocalizationTest, public ::testing::WithParamInterface<LookupCase> {};
 

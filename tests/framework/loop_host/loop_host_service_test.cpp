@@ -124,6 +124,7 @@ struct DelayCase {
   float timeScale;
   std::int64_t runsInFrame;
 };
+void PrintTo(const DelayCase& c, std::ostream* out) { *out << c.name; }
 
 class InvokeAfterTest : public LoopHostTest, public ::testing::WithParamInterface<DelayCase> {};
 

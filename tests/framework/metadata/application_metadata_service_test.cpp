@@ -36,6 +36,7 @@ struct AddressCase {
   const char* privacy;
   const char* terms;
 };
+void PrintTo(const AddressCase& c, std::ostream* out) { *out << c.name; }
 
 class AddressChoiceTest : public MetadataTest, public ::testing::WithParamInterface<AddressCase> {};
 

@@ -25,6 +25,7 @@ struct LocaleCase {
   const char* region;
   bool error;
 };
+void PrintTo(const LocaleCase& c, std::ostream* out) { *out << c.name; }
 
 class LocaleInitializationTest : public MetadataTest, public ::testing::WithParamInterface<LocaleCase> {};
 
@@ -71,6 +72,7 @@ struct EnvironmentCase {
   const char* culture;
   const char* region;
 };
+void PrintTo(const EnvironmentCase& c, std::ostream* out) { *out << c.name; }
 
 class LocaleEnvironmentTest : public ::testing::TestWithParam<EnvironmentCase> {};
 

@@ -24,6 +24,7 @@ struct SwitchCase {
   bool limitAdTracking;
   ConsentStatus status;
 };
+void PrintTo(const SwitchCase& c, std::ostream* out) { *out << c.name; }
 
 class SwitchMappingTest : public AdvertisingIdServiceTest, public ::testing::WithParamInterface<SwitchCase> {};
 

@@ -235,6 +235,7 @@ struct RefusedAsk {
   ConsentType mask;
   const char* error;
 };
+void PrintTo(const RefusedAsk& c, std::ostream* out) { *out << c.name; }
 
 class RefusedAskTest : public ConsentServiceTest, public ::testing::WithParamInterface<RefusedAsk> {};
 

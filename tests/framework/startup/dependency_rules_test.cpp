@@ -133,6 +133,7 @@ struct FacadeConfigCase {
   const char* expectedLog;
   bool starts;  // an unresolved name leaves no candidate behind, so nothing fails
 };
+void PrintTo(const FacadeConfigCase& c, std::ostream* out) { *out << c.name; }
 
 class FacadeConfigTest : public InputStartTest, public ::testing::WithParamInterface<FacadeConfigCase> {};
 

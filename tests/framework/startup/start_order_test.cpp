@@ -292,6 +292,7 @@ struct FailureCase {
   bool succeeds;
   bool reachesLastService;
 };
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 class StartFailureTest : public ProbedStartTest, public ::testing::WithParamInterface<FailureCase> {};
 

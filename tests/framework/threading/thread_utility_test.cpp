@@ -165,6 +165,7 @@ struct ThreadCase {
   const char* result;
   const char* error;  // the error line, or null when none is expected
 };
+void PrintTo(const ThreadCase& c, std::ostream* out) { *out << c.name; }
 
 void Succeeds() {}
 void Throws() { throw std::runtime_error("disk full"); }

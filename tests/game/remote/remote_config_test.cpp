@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -157,6 +158,40 @@ TEST_F(RemoteConfigTest, TheFacadeLetsGoOfTheServiceWhenTheFrameworkShutsDown) {
   RemoteConfig::ReadyHandler handler = [](const RemoteConfig::Table&) {};
   RemoteConfig::RemoteConfigReady -= handler;
   EXPECT_THROW(RemoteConfig::RemoteConfigReady += handler, Engine::Exception);
+}
+
+// A reader that leaves after the framework shut down (as the end of a run does) must still leave
+// the service it joined, which may outlive the framework; and a second start must not take a
+// removal meant for the first service.
+TEST_F(RemoteConfigTest, AHandlerLeavesTheServiceItJoinedEvenAfterTheFrameworkShutDown) {
+  WriteRemote(R"({"a": "1"})");
+  StartUntilRemoteReady();
+  std::shared_ptr<Velmora::Firebase::IFirebaseRemoteConfigService> first = RemoteService();
+  const std::size_t before = first->RemoteConfigLoadingSucceeded().Count();
+  int heard = 0;
+  RemoteConfig::ReadyHandler handler = [&](const RemoteConfig::Table&) { ++heard; };
+  RemoteConfig::RemoteConfigReady += handler;
+  ASSERT_EQ(first->RemoteConfigLoadingSucceeded().Count(), before + 1);
+
+  Velmora::Core::ShutDown(true);
+  RemoteConfig::RemoteConfigReady -= handler;
+  EXPECT_EQ(first->RemoteConfigLoadingSucceeded().Count(), before) << "the handler left the service it was added to";
+  first->RemoteConfigLoadingSucceeded().Raise({});
+  EXPECT_EQ(heard, 0);
+
+  // Removing once more, or a handler never added, touches nothing.
+  RemoteConfig::RemoteConfigReady -= handler;
+  EXPECT_EQ(first->RemoteConfigLoadingSucceeded().Count(), before);
+}
+
+TEST_F(RemoteConfigTest, ANewProcessTakesEveryRememberedHandlerOffTheServiceThatOutlivedTheFramework) {
+  StartUntilRemoteReady();
+  std::shared_ptr<Velmora::Firebase::IFirebaseRemoteConfigService> service = RemoteService();
+  const std::size_t before = service->RemoteConfigLoadingSucceeded().Count();
+  RemoteConfig::RemoteConfigReady += [](const RemoteConfig::Table&) {};
+  Velmora::Core::ShutDown(true);
+  RemoteConfig::Reset();
+  EXPECT_EQ(service->RemoteConfigLoadingSucceeded().Count(), before);
 }
 
 }  // namespace

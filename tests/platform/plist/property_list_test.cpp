@@ -19,6 +19,7 @@ struct KindCase {
   const char* element;
   nlohmann::json expected;
 };
+void PrintTo(const KindCase& c, std::ostream* out) { *out << c.name; }
 
 class PropertyListKindTest : public ::testing::TestWithParam<KindCase> {};
 

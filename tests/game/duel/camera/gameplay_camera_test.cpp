@@ -72,6 +72,7 @@ struct ZoomCase {
   double releaseSeconds;
   float expectedFov;
 };
+void PrintTo(const ZoomCase& c, std::ostream* out) { *out << c.name; }
 
 class BoostZoomTest : public GameplayCameraTest, public ::testing::WithParamInterface<ZoomCase> {};
 

@@ -73,6 +73,7 @@ struct LayCase {
   // How far below the straight line the middle sample hangs.
   float middleSag;
 };
+void PrintTo(const LayCase& c, std::ostream* out) { *out << c.name; }
 
 class BoneRopeLayTest : public BoneRopeTest, public ::testing::WithParamInterface<LayCase> {};
 

@@ -129,6 +129,7 @@ struct BossCase {
   bool offeredForVideo;
   bool givenByNext;
 };
+void PrintTo(const BossCase& c, std::ostream* out) { *out << c.name; }
 
 class BossCarTest : public StageCompletedTest, public ::testing::WithParamInterface<BossCase> {};
 

@@ -65,6 +65,7 @@ struct BannerCase {
   // When the banner is expected to hide (negative: still shown after ten seconds).
   float hiddenAt;
 };
+void PrintTo(const BannerCase& c, std::ostream* out) { *out << c.name; }
 
 class NextFightBannerTest : public ::testing::TestWithParam<BannerCase> {};
 
