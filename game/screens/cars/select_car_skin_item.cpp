@@ -1,5 +1,6 @@
 #include "game/screens/cars/select_car_skin_item.h"
 
+#include "engine/scene/ref_remap.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/button.h"
@@ -64,8 +65,30 @@ void SelectCarSkinItem::Init(ReturningToPool onReturned) {
   // Every value but exactly "FALSE" allows videos, a missing key included.
   const auto remote = ::Game::RemoteConfig::GetRemoteValue(kUnlockByVideoKey);
   canBeUnlockedByAd_ = !(remote && *remote == "FALSE");
+  // A clone copies its template's subscribers; the list subscribes each entry itself.
+  Bought.Clear();
+  Selected.Clear();
+  BoughtByAd.Clear();
   NodePoolItem::Init(std::move(onReturned));
   button_ = GameObject().GetComponentInChildren<::Engine::Button>();
+}
+
+void SelectCarSkinItem::RemapReferences(const ::Engine::RefRemap& remap) {
+  remap(colorSkinBg);
+  remap(textureSkinBg);
+  remap(defaultSpecialSkinBg);
+  remap(firstColor);
+  remap(secondColor);
+  remap(carIcon);
+  remap(textureImage);
+  remap(buttonText);
+  remap(adButtonText);
+  remap(normalButtonText);
+  remap(selectedBg);
+  remap(bgCanvasGroup);
+  remap(content);
+  remap(ButtonImage);
+  remap(button_);
 }
 
 void SelectCarSkinItem::Set(std::shared_ptr<Car::CarSkin> skin) {

@@ -94,6 +94,9 @@ class SelectCarSkinItem : public ::Utils::NodePoolItem {
   void WatchAd();
   void OnAdSuccess();
 
+ protected:
+  void RemapReferences(const ::Engine::RefRemap& remap) override;
+
  private:
   void SetButtonSelected();
   void SetButtonReadyToSelect();

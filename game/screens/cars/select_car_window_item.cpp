@@ -1,5 +1,6 @@
 #include "game/screens/cars/select_car_window_item.h"
 
+#include "engine/scene/ref_remap.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/button.h"
@@ -28,7 +29,7 @@ void SelectCarWindowItem::Init(ReturningToPool onReturned) {
   NodePoolItem::Init(std::move(onReturned));
   rectTransform_ = GameObject().GetComponent<::Engine::RectTransform>();
   auto* pressed = button.Get();
-  if (!pressed || clickSubscribed_) return;
+  if (!pressed) return;
   // A clone starts with its template's listeners, which would act on the template: the entry's
   // button acts only through the entry itself.
   pressed->onClick.Clear();
@@ -36,12 +37,21 @@ void SelectCarWindowItem::Init(ReturningToPool onReturned) {
   pressed->onClick += [self] {
     if (auto* item = self.Get()) item->OnClick();
   };
-  clickSubscribed_ = true;
 }
 
 void SelectCarWindowItem::OnDestroy() {
   StopUnlock();
   NodePoolItem::OnDestroy();
+}
+
+void SelectCarWindowItem::RemapReferences(const ::Engine::RefRemap& remap) {
+  remap(carImage);
+  remap(button);
+  remap(tryButton);
+  remap(backgroundImage);
+  remap(text);
+  remap(content);
+  remap(rectTransform_);
 }
 
 void SelectCarWindowItem::Set(SetData data) {

@@ -86,6 +86,7 @@ class SelectCarWindowItem : public ::Utils::NodePoolItem {
 
  protected:
   void OnDestroy() override;
+  void RemapReferences(const ::Engine::RefRemap& remap) override;
 
  private:
   void StopUnlock();
@@ -97,7 +98,6 @@ class SelectCarWindowItem : public ::Utils::NodePoolItem {
   Callback tried_;
   bool isUnlocked_ = false;
   bool isSelected_ = false;
-  bool clickSubscribed_ = false;
   std::shared_ptr<::Utils::Transition> unlock_;
 };
 
