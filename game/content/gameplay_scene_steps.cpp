@@ -1,5 +1,6 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "game/content/car_select_windows.h"
 #include "game/content/gameplay_scene.h"
 #include "game/content/hud_content.h"
 #include "game/content/level_content.h"
@@ -29,6 +30,7 @@ std::vector<GameplaySceneStep> GameplaySceneSteps() {
       {"duel", [](GameplaySceneContext& context) { AddLevel(context); }},
       // The in-match windows read the level when they are set up, so they come after it.
       {"hud", [](GameplaySceneContext& context) { AddHud(context.canvasRoot); }},
+      {"car selection", [](GameplaySceneContext& context) { AddCarSelectWindows(context.canvasRoot); }},
   };
 }
 

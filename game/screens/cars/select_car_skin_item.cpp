@@ -100,6 +100,7 @@ void SelectCarSkinItem::Set(std::shared_ptr<Car::CarSkin> skin) {
 void SelectCarSkinItem::Refresh() {
   SetUpButton();
   RefreshBackground();
+  if (showPreview && skin_) showPreview(*this, PlayerCarModel());
 }
 
 bool SelectCarSkinItem::CanBeUnlockedByAd() const {
@@ -145,6 +146,7 @@ void SelectCarSkinItem::SetBackground() {
       ShowCarPicture(true);
       break;
   }
+  if (showPreview) showPreview(*this, PlayerCarModel());
 }
 
 void SelectCarSkinItem::RefreshBackground() {

@@ -68,6 +68,9 @@ class SelectCarSkinItem : public ::Utils::NodePoolItem {
   std::string skinSelectSound = "CarUnlock";
   CarPicture showCarPicture;
   TexturePicture showTexture;
+  // The builder's picture of the player's car in this skin, drawn after the preview above on every
+  // set-up and refresh, so that it follows a car change whatever the skin's type.
+  std::function<void(SelectCarSkinItem&, const Car::CarObject*)> showPreview;
 
   ::Engine::Event<SelectCarSkinItem&> Bought;
   ::Engine::Event<SelectCarSkinItem&> Selected;

@@ -60,8 +60,8 @@ void SelectCarWindowItem::Set(SetData data) {
   if (auto* image = carImage.Get(); image && currentCar_) {
     if (showCarPicture) {
       showCarPicture(*image, *currentCar_);
-    } else if (auto sprite = ::Engine::Sprite::Load(currentCar_->icon)) {
-      image->sprite = std::move(sprite);
+    } else if (auto* icon = dynamic_cast<::Engine::Image*>(image)) {
+      if (auto sprite = ::Engine::Sprite::Load(currentCar_->icon)) icon->sprite = std::move(sprite);
     }
   }
   isUnlocked_ = data.isUnlocked;

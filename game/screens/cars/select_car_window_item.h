@@ -12,6 +12,7 @@
 
 namespace Engine {
 class Button;
+class Graphic;
 class Image;
 class RectTransform;
 class Sprite;
@@ -44,7 +45,9 @@ class SelectCarWindowItem : public ::Utils::NodePoolItem {
   };
 
   // Scene values.
-  ::Engine::Ref<::Engine::Image> carImage;
+  // The car's picture: its icon sprite when an image, or what showCarPicture puts there; tinted
+  // black while the car is locked.
+  ::Engine::Ref<::Engine::Graphic> carImage;
   ::Engine::Ref<::Engine::Button> button;
   ::Engine::Ref<::Engine::Button> tryButton;
   float unlockDuration = 1.0f;
@@ -63,7 +66,7 @@ class SelectCarWindowItem : public ::Utils::NodePoolItem {
   glm::vec3 notFocusedScale{0.8f, 0.8f, 0.8f};
   // Shows a car's picture on carImage in place of its catalogue icon (the builder's preview); the
   // icon sprite is loaded when unset.
-  std::function<void(::Engine::Image&, const Car::CarLoadSetting&)> showCarPicture;
+  std::function<void(::Engine::Graphic&, const Car::CarLoadSetting&)> showCarPicture;
 
   const std::shared_ptr<Car::CarLoadSetting>& currentCar() const { return currentCar_; }
   ::Engine::RectTransform* rectTransform() const { return rectTransform_.Get(); }
