@@ -1,5 +1,7 @@
 #include "game/content/car_preview_studio.h"
 
+#include <algorithm>
+
 #include "engine/core/console.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
@@ -52,16 +54,24 @@ std::shared_ptr<Engine::RenderTexture> CarPreviewStudio::Picture(const Car::CarL
   model->Transform().SetPosition(slot);
   // Three-quarter view from the front left, as a showroom shows a car.
   model->Transform().SetRotation(glm::quat(glm::radians(glm::vec3(0.0f, 215.0f, 0.0f))));
-  if (auto* carObject = model->GetComponent<Car::CarObject>()) Dress(*carObject, skin);
+  // Framed by the model's own size, so that a bus fits as well as a buggy.
+  glm::vec3 size{2.0f, 1.6f, 4.0f};
+  if (auto* carObject = model->GetComponent<Car::CarObject>()) {
+    Dress(*carObject, skin);
+    if (carObject->ColliderSize().x > 0.0f) size = carObject->ColliderSize();
+  }
+  const float extent = std::max({size.x, size.z, size.y * 1.7f});
+  const float distance = extent * 1.45f + 1.2f;
 
   auto& cameraObject = Engine::SceneObject::Create("PreviewCamera " + key);
   cameraObject.Transform().SetParent(&Transform(), false);
-  cameraObject.Transform().SetPosition(slot + glm::vec3(0.0f, 2.6f, 7.2f));
-  cameraObject.Transform().LookAt(slot + glm::vec3(0.0f, 0.55f, 0.0f));
+  cameraObject.Transform().SetPosition(slot + glm::vec3(0.0f, distance * 0.38f, distance));
+  cameraObject.Transform().LookAt(slot + glm::vec3(0.0f, size.y * 0.6f, 0.0f));
   auto& camera = cameraObject.AddComponent<Engine::Camera>();
-  camera.fieldOfView = 34.0f;
+  camera.fieldOfView = 36.0f;
   camera.clearFlags = Engine::CameraClearFlags::SolidColor;
-  camera.backgroundColor = Palette::kPanelInset;
+  // Clear where there is no car, so the picture sits on whatever slot shows it.
+  camera.backgroundColor = {Palette::kPanelInset.r, Palette::kPanelInset.g, Palette::kPanelInset.b, 0.0f};
   camera.depth = -10.0f;
   auto texture = std::make_shared<Engine::RenderTexture>(kWidth, kHeight);
   camera.targetTexture = texture;

@@ -36,9 +36,10 @@ using Game::Screens::SelectCarSkinItem;
 using Game::Screens::SelectCarWindow;
 using Game::Screens::SelectCarWindowItem;
 
-constexpr float kHeaderHeight = 400.0f;
-constexpr float kCarRowHeight = 138.0f;
-constexpr Vector2 kSkinCell{470.0f, 330.0f};
+constexpr float kHeaderHeight = 420.0f;
+constexpr float kCarRowHeight = 146.0f;
+constexpr float kListWidth = 980.0f;
+constexpr Vector2 kSkinCell{480.0f, 330.0f};
 constexpr std::string_view kPreviewPath = "Content/Preview";
 
 // A control inside a pooled entry acts on its own entry: a cloned entry starts with its template's
@@ -101,7 +102,7 @@ std::shared_ptr<Game::Car::CarLoadSetting> PlayerCar() {
 // One car of the list: its picture at the left, its state in the middle, the video offer at the
 // right. The whole row is the entry's button.
 void AddCarEntry(const UiKit& kit, SceneObject& parent, Engine::Ref<CarPreviewStudio> studio) {
-  auto& background = kit.Inset(parent, "CarItem", UiBox::At({0.5f, 1.0f}, {0.0f, 0.0f}, {960.0f, kCarRowHeight}, {0.5f, 1.0f}));
+  auto& background = kit.Inset(parent, "CarItem", UiBox::At({0.5f, 1.0f}, {0.0f, 0.0f}, {kListWidth, kCarRowHeight}, {0.5f, 1.0f}));
   background.sprite = kit.Sprite(UiSprite::kButton);
   background.type = Engine::Image::Type::Sliced;
   auto& object = background.GameObject();
@@ -113,10 +114,12 @@ void AddCarEntry(const UiKit& kit, SceneObject& parent, Engine::Ref<CarPreviewSt
   item.ownedTextColor = Palette::kPrimaryButton;
   item.lockedTextColor = Palette::kTextMuted;
   item.selectedTextColor = Palette::kTitle;
+  // Only a little smaller: the pictures stay easy to tell apart.
+  item.notFocusedScale = glm::vec3(0.94f);
 
   auto& content = UiKit::Node(object, "Content", UiBox::Fill());
   item.content = &content.Transform();
-  auto& pictureObject = UiKit::Node(content, "Picture", UiBox::At({0.0f, 0.5f}, {16.0f, 0.0f}, {205.0f, 128.0f}, {0.0f, 0.5f}));
+  auto& pictureObject = UiKit::Node(content, "Picture", UiBox::At({0.0f, 0.5f}, {12.0f, 0.0f}, {224.0f, 140.0f}, {0.0f, 0.5f}));
   auto& picture = pictureObject.AddComponent<Engine::RawImage>();
   picture.raycastTarget = false;
   item.carImage = &picture;
@@ -124,11 +127,11 @@ void AddCarEntry(const UiKit& kit, SceneObject& parent, Engine::Ref<CarPreviewSt
     auto* raw = dynamic_cast<Engine::RawImage*>(&shown);
     if (auto* pictures = studio.Get(); raw && pictures) raw->renderTexture = pictures->Picture(car, nullptr);
   };
-  item.text = &kit.PlainLabel(content, "Label", UiBox::At({0.0f, 0.5f}, {250.0f, 0.0f}, {380.0f, 90.0f}, {0.0f, 0.5f}), "",
+  item.text = &kit.PlainLabel(content, "Label", UiBox::At({0.0f, 0.5f}, {450.0f, 0.0f}, {380.0f, 90.0f}, {0.5f, 0.5f}), "",
                               Style(52.0f, Palette::kText, true));
   item.text->Settings().alignment = Engine::TextAnchor::MiddleLeft;
 
-  auto tryButton = kit.Button(content, "Try", UiBox::At({1.0f, 0.5f}, {-16.0f, 0.0f}, {300.0f, 112.0f}, {1.0f, 0.5f}),
+  auto tryButton = kit.Button(content, "Try", UiBox::At({1.0f, 0.5f}, {-14.0f, 0.0f}, {300.0f, 112.0f}, {1.0f, 0.5f}),
                               ButtonStyle::Secondary, "try_car", UiSprite::kVideo);
   tryButton.object->AddComponent<EntryControl>().action = &SelectCarWindowItem::Try;
   item.tryButton = tryButton.button;
@@ -149,7 +152,7 @@ void AddSkinEntry(const UiKit& kit, SceneObject& parent, Engine::Ref<CarPreviewS
   selected.type = Engine::Image::Type::Sliced;
   item.selectedBg = &selected.GameObject();
 
-  auto& preview = UiKit::Node(content, "Preview", UiBox::At({0.5f, 1.0f}, {0.0f, -14.0f}, {420.0f, 200.0f}, {0.5f, 1.0f}));
+  auto& preview = UiKit::Node(content, "Preview", UiBox::At({0.5f, 1.0f}, {0.0f, -12.0f}, {320.0f, 200.0f}, {0.5f, 1.0f}));
   preview.AddComponent<Engine::RawImage>().raycastTarget = false;
   item.showPreview = [studio](SelectCarSkinItem& shown, const Game::Car::CarObject*) {
     auto* pictures = studio.Get();
@@ -176,18 +179,25 @@ void AddSkinEntry(const UiKit& kit, SceneObject& parent, Engine::Ref<CarPreviewS
     icon.color = skin.type == Game::Car::CarSkin::Type::Special ? Palette::kTitle : Palette::kText;
   };
 
-  auto button = kit.Button(content, "Button", UiBox::At({0.5f, 0.0f}, {0.0f, 16.0f}, {420.0f, 96.0f}, {0.5f, 0.0f}),
-                           ButtonStyle::Primary, "");
-  item.ButtonImage = &button.face->GameObject();
-  auto& normal = UiKit::Node(*button.object, "Normal", UiBox::Fill(8.0f));
+  // The button's face is a child of its own, so that the selected skin hides the face and keeps
+  // the label.
+  auto& buttonObject = UiKit::Node(content, "Button", UiBox::At({0.5f, 0.0f}, {0.0f, 14.0f}, {440.0f, 96.0f}, {0.5f, 0.0f}));
+  auto& face = kit.Inset(buttonObject, "Face", UiBox::Fill(), Palette::kSecondaryButton);
+  face.sprite = kit.Sprite(UiSprite::kButton);
+  face.type = Engine::Image::Type::Sliced;
+  auto& pressed = buttonObject.AddComponent<Engine::Button>();
+  pressed.targetGraphic = &face;
+  item.ButtonImage = &face.GameObject();
+  auto& normal = UiKit::Node(buttonObject, "Normal", UiBox::Fill(8.0f));
   item.normalButtonText = &normal;
   item.buttonText = &CodeLabel(kit, normal, "Label", UiBox::Fill(), Style(44.0f, Palette::kTextOnButton, true), sprites);
   item.normalButtonColor = Palette::kTextOnButton;
-  item.notEnoughMoneyColor = Palette::kWarning;
-  auto& video = UiKit::Node(*button.object, "Video", UiBox::Fill(8.0f));
+  // A warm red that still reads on the button's blue.
+  item.notEnoughMoneyColor = {1.0f, 0.62f, 0.55f, 1.0f};
+  auto& video = UiKit::Node(buttonObject, "Video", UiBox::Fill(8.0f));
   item.adButtonText = &video;
-  kit.Icon(video, "Icon", UiSprite::kVideo, UiBox::At({0.0f, 0.5f}, {40.0f, 0.0f}, {64.0f, 64.0f}, {0.0f, 0.5f}));
-  kit.Label(video, "Label", UiBox::At({0.0f, 0.5f}, {120.0f, 0.0f}, {260.0f, 72.0f}, {0.0f, 0.5f}), "video_free",
+  kit.Icon(video, "Icon", UiSprite::kVideo, UiBox::Centered({-90.0f, 0.0f}, {64.0f, 64.0f}));
+  kit.Label(video, "Label", UiBox::Centered({40.0f, 0.0f}, {220.0f, 72.0f}), "video_free",
             Style(44.0f, Palette::kTextOnButton, true));
   video.SetActive(false);
 }
@@ -225,9 +235,10 @@ void AddCarSelectWindows(SceneObject& canvasRoot) {
   close.button->onClick += [windowRef] {
     if (auto* shown = windowRef.Get()) shown->Close();
   };
-  window.garadgeLevel = &CodeLabel(kit, panel, "GarageLevel", UiBox::At({1.0f, 1.0f}, {-30.0f, -150.0f}, {300.0f, 56.0f}, {1.0f, 1.0f}),
-                                   Style(40.0f, Palette::kTextMuted), sprites);
-  auto upgrade = kit.Button(panel, "Upgrade", UiBox::At({1.0f, 1.0f}, {-30.0f, -24.0f}, {300.0f, 120.0f}, {1.0f, 1.0f}),
+  window.garadgeLevel = &CodeLabel(kit, panel, "GarageLevel", UiBox::At({0.0f, 1.0f}, {300.0f, -210.0f}, {520.0f, 100.0f}, {0.5f, 0.5f}),
+                                   Style(48.0f, Palette::kTextMuted), sprites);
+  window.garadgeLevel->Settings().alignment = Engine::TextAnchor::MiddleLeft;
+  auto upgrade = kit.Button(panel, "Upgrade", UiBox::At({1.0f, 1.0f}, {-40.0f, -150.0f}, {340.0f, 120.0f}, {1.0f, 1.0f}),
                             ButtonStyle::Secondary, "");
   window.upgradeText = &CodeLabel(kit, *upgrade.object, "Label", UiBox::Fill(10.0f),
                                   Style(42.0f, Palette::kTextOnButton, true), sprites);
@@ -235,9 +246,9 @@ void AddCarSelectWindows(SceneObject& canvasRoot) {
     if (auto* shown = windowRef.Get()) shown->UpgradeGaradge();
   };
 
-  const UiBox pageBox{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -kHeaderHeight / 2.0f}, {-40.0f, -kHeaderHeight}};
+  const UiBox pageBox{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -kHeaderHeight}, {-40.0f, -kHeaderHeight - 20.0f}};
   auto& carsPage = UiKit::Node(panel, "CarsPage", pageBox);
-  auto& items = UiKit::Node(carsPage, "Items", UiBox::At({0.5f, 1.0f}, {0.0f, 0.0f}, {960.0f, 100.0f}, {0.5f, 1.0f}));
+  auto& items = UiKit::Node(carsPage, "Items", UiBox::At({0.5f, 1.0f}, {0.0f, 0.0f}, {kListWidth, 100.0f}, {0.5f, 1.0f}));
   window.itemsParent = items.GetComponent<Engine::RectTransform>();
   window.startPos = {0.0f, 0.0f};
   AddCarEntry(kit, items, studio);
@@ -248,7 +259,7 @@ void AddCarSelectWindows(SceneObject& canvasRoot) {
   skins.content = &grid.Transform();
   AddSkinEntry(kit, grid, studio, sprites);
 
-  auto& bar = UiKit::Node(panel, "Tabs", UiBox::Row(1.0f, -300.0f, 130.0f, 40.0f));
+  auto& bar = UiKit::Node(panel, "Tabs", UiBox::Row(1.0f, -345.0f, 120.0f, 40.0f));
   auto& tabs = bar.AddComponent<Game::Screens::SelectCarTabs>();
   tabs.selectedTabSprite = kit.Sprite(UiSprite::kButton);
   tabs.notSelectedTabSprite = kit.Sprite(UiSprite::kPanelOutline);

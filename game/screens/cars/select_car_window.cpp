@@ -57,6 +57,8 @@ std::string Localized(const std::string& key) {
 void SelectCarWindow::Init() {
   skinsList_ = GameObject().GetComponentInChildren<SelectCarSkinsList>(true);
   if (auto* parent = itemsParent.Get()) pool_.Init(parent->Transform());
+  // The button reads the same with or without a garage room to upgrade.
+  if (auto* label = upgradeText.Get()) label->SetText(Localized(upgradeButtonLocaleKey) + " <sprite=1>");
   if (auto* room = FindScreen<IGarageRoom>()) {
     garadgeLevelChanged_ = room->GaradgeLevelChangedEvent().Connect(::Engine::Bind(this, &SelectCarWindow::OnGaradgeLevelChanged));
     OnGaradgeLevelChanged(room->GaradgeLevel());

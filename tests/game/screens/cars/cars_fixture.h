@@ -64,7 +64,8 @@ class CarsTest : public ScreensTest {
     WriteConfig("", R"("localization": {"defaultLanguage": "English",
       "languages": [{"name": "English", "cultureInfoName": "en-US"}],
       "languageTranslationsCollection": {"english": {"owned": "Owned", "locked": "Locked", "selected": "Selected",
-        "select": "Select", "upgrade_level": "Level", "upgrade_button_text": "Upgrade", "player": "Driver"}}})");
+        "select": "Select", "upgrade_level": "Level", "upgrade_button_text": "Upgrade", "player": "Driver",
+        "garage_title": "Garage", "cars_tab": "Cars", "skins_tab": "Skins", "video_free": "Free", "try_car": "Try"}}})");
   }
 
   static Engine::SceneObject& Child(Engine::SceneObject& parent, const char* name) {
