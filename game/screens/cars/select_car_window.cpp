@@ -59,6 +59,12 @@ void SelectCarWindow::Init() {
   if (auto* parent = itemsParent.Get()) pool_.Init(parent->Transform());
   // The button reads the same with or without a garage room to upgrade.
   if (auto* label = upgradeText.Get()) label->SetText(Localized(upgradeButtonLocaleKey) + " <sprite=1>");
+  FollowGarageRoom();
+}
+
+// The garage room may be built after this window: it is looked for again until it is found.
+void SelectCarWindow::FollowGarageRoom() {
+  if (garadgeLevelChanged_.Connected()) return;
   if (auto* room = FindScreen<IGarageRoom>()) {
     garadgeLevelChanged_ = room->GaradgeLevelChangedEvent().Connect(::Engine::Bind(this, &SelectCarWindow::OnGaradgeLevelChanged));
     OnGaradgeLevelChanged(room->GaradgeLevel());
@@ -66,6 +72,7 @@ void SelectCarWindow::Init() {
 }
 
 void SelectCarWindow::OnStartShowing() {
+  FollowGarageRoom();
   if (auto* skins = skinsList_.Get()) skins->RefreshItems();
 }
 

@@ -91,6 +91,7 @@ class SelectCarWindow : public ::Utils::UI::WindowSingleton<SelectCarWindow>, pu
  private:
   std::vector<std::shared_ptr<Car::CarLoadSetting>> OrderedCatalogue() const;
   void TakeCar(SelectCarWindowItem& item);
+  void FollowGarageRoom();
   void SetMatchEnabled(bool enabled);
 
   ::Utils::NodePool<SelectCarWindowItem> pool_;

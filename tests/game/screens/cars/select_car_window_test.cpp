@@ -186,6 +186,19 @@ TEST_F(SelectCarWindowTest, GarageLabelReadsTheNextLevelOrMax) {
   EXPECT_EQ(room.level, 3);
 }
 
+TEST_F(SelectCarWindowTest, AGarageRoomBuiltAfterTheWindowIsFoundWhenItShows) {
+  Start();
+  EXPECT_EQ(window->garadgeLevel->GetText(), "");
+  EXPECT_EQ(window->upgradeText->GetText(), "Upgrade <sprite=1>");
+  window->UpgradeGaradge();
+  auto& room = Engine::SceneObject::Create("Garage").AddComponent<GameTesting::TestGarageRoom>();
+  ShowWindow();
+  EXPECT_EQ(window->garadgeLevel->GetText(), "Level 1");
+  window->UpgradeGaradge();
+  EXPECT_EQ(room.level, 1);
+  EXPECT_EQ(window->garadgeLevel->GetText(), "Level 2");
+}
+
 TEST_F(SelectCarWindowTest, ReleasingBackClosesTheShownScreenOnly) {
   Start();
   Engine::Input::PressKey(Engine::KeyCode::Escape);
