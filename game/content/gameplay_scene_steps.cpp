@@ -1,5 +1,6 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "game/content/car_select_windows.h"
 #include "game/content/gameplay_scene.h"
 #include "game/content/garage_windows.h"
 #include "game/content/hud_content.h"
@@ -34,6 +35,7 @@ std::vector<GameplaySceneStep> GameplaySceneSteps() {
       {"hud", [](GameplaySceneContext& context) { AddHud(context.canvasRoot); }},
       {"stage windows", [](GameplaySceneContext& context) { AddStageWindows(context.canvasRoot); }},
       {"tournament windows", [](GameplaySceneContext& context) { AddTournamentWindows(context.canvasRoot); }},
+      {"car selection", [](GameplaySceneContext& context) { AddCarSelectWindows(context.canvasRoot); }},
       // The garage room, and its panels in the car selection's window when that is built before it.
       {"garage", [](GameplaySceneContext& context) { AddGarage(context); }},
   };

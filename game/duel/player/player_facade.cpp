@@ -134,7 +134,9 @@ void PlayerFacade::BuySkin(const Car::CarSkin& skin, bool forAdWatched) {
   const std::string name = GetSkinName(skin);
   if (IsSkinOwned(name)) return;
   if (!forAdWatched) {
-    const std::int32_t price = skin.Price({data_.carName, nullptr});
+    // The price the garage shows: a special skin's is the current model's.
+    const auto* facade = carFacade.Get();
+    const std::int32_t price = skin.Price({data_.carName, facade ? facade->car.Get() : nullptr});
     if (data_.cash < price) return;
     data_.cash = Add32(data_.cash, -price);
   }

@@ -1,0 +1,234 @@
+// The garage's car and skin lists in the game's scene: the window over the road with a car on it,
+// each car and skin pictured by the preview studio, drawn into a portrait window.
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "engine/math/quaternion.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/scene/event_system.h"
+#include "engine/scene/prefabs.h"
+#include "engine/scene/standalone_input_module.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/graphic_raycaster.h"
+#include "engine/ui/image.h"
+#include "engine/ui/raw_image.h"
+#include "engine/ui/text.h"
+#include "game/content/car_preview_studio.h"
+#include "game/content/car_prefabs.h"
+#include "game/content/duel_car_content.h"
+#include "game/content/car_select_windows.h"
+#include "game/content/ui_palette.h"
+#include "game/duel/car/car_facade.h"
+#include "game/duel/car/car_load_setting.h"
+#include "game/duel/car/car_object.h"
+#include "game/duel/car/car_skin.h"
+#include "game/duel/car/level_shop.h"
+#include "game/duel/player/player_facade.h"
+#include "game/foundation/transitions/transitions_manager.h"
+#include "game/screens/cars/select_car_skin_item.h"
+#include "game/screens/cars/select_car_skins_list.h"
+#include "game/screens/cars/select_car_tabs.h"
+#include "game/screens/cars/select_car_window.h"
+#include "game/screens/seams/screens_level.h"
+#include "platform/desktop/desktop_plugins.h"
+#include "tests/game/screens/cars/cars_fixture.h"
+#include "tests/gl/gl_test_support.h"
+
+namespace Engine::Testing {
+namespace {
+
+namespace Palette = Game::Content::Palette;
+using Game::Screens::SelectCarSkinItem;
+using Game::Screens::SelectCarWindow;
+
+// The garage screen as the game builds it, over a framework run with the shipped catalogue, car
+// models and sprites, drawn into a portrait window on the virtual display.
+class CarSelectDrawingTest : public GameTesting::CarsTest {
+ protected:
+  void SetUp() override {
+    if (const char* on = std::getenv("ROPE_DUEL_GL_TESTS"); on == nullptr || std::string(on) != "1") {
+      GTEST_SKIP() << "drawing tests run through tests/gl/run_under_xvfb.sh";
+    }
+    // The shipped resources beside the run's own configuration.
+    const auto shipped = std::filesystem::path(ROPE_DUEL_SOURCE_DIR) / "resources";
+    for (const auto& entry : std::filesystem::directory_iterator(shipped)) {
+      const auto name = entry.path().filename();
+      if (name == "Core" || name == "Android" || name == "Configs") continue;
+      std::filesystem::create_directory_symlink(entry.path(), root_ / "resources" / name);
+    }
+    window_ = Window::Open({"car select drawing", 540, 960, false});
+    ASSERT_TRUE(window_) << "no window on the virtual display";
+    auto backend = GlRenderBackend::Create(*window_);
+    ASSERT_NE(backend, nullptr);
+    Renderer::SetBackend(std::move(backend));
+    Screen::SetSize(window_->Width(), window_->Height());
+
+    StartRemote();
+    Engine::SceneObject::Create("Transitions").AddComponent<Utils::TransitionsManager>();
+    BuildRoad();
+    Game::Content::RegisterCarPrefabs();
+    MakeLevel();
+    shop->LoadCatalogue();
+    CreateShop();
+    duel->defaultSkin = shop->FindSkin("Default");
+    screens->specialSkin = shop->FindSkin("Special");
+    ASSERT_TRUE(duel->defaultSkin && screens->specialSkin);
+    // The player's car on the road, in its slot.
+    auto* model = Prefabs::Instantiate(std::string(Game::Content::kCarModelsFolder) + "Digger");
+    ASSERT_NE(model, nullptr);
+    model->Transform().SetPosition({0.0f, 0.0f, 6.0f});
+    auto& facade = Engine::SceneObject::Create("PlayerCarFacade").AddComponent<Game::Car::CarFacade>();
+    facade.car = model->GetComponent<Game::Car::CarObject>();
+    player->carFacade = &facade;
+    // The shipped default skin is the one the profile starts with.
+    player->BuySkin(*duel->defaultSkin, true);
+    player->ChangeSkin(*duel->defaultSkin);
+    SetCash(250);
+    player->AddCar("Buggy");
+
+    auto& events = Engine::SceneObject::Create("Event System");
+    events.AddComponent<EventSystem>();
+    events.AddComponent<StandaloneInputModule>();
+    auto& root = Engine::SceneObject::Create("Main Canvas");
+    root.SetActive(false);
+    root.AddComponent<Canvas>();
+    auto& scaler = root.AddComponent<CanvasScaler>();
+    scaler.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = {1080.0f, 1920.0f};
+    scaler.matchWidthOrHeight = 0.5f;
+    root.AddComponent<GraphicRaycaster>();
+    Game::Content::AddCarSelectWindows(root);
+    root.SetActive(true);
+    Step(2);
+    carWindow_ = SelectCarWindow::Instance();
+    ASSERT_NE(carWindow_, nullptr);
+  }
+
+  void TearDown() override {
+    if (!window_) return;
+    Renderer::SetBackend(nullptr);  // the context goes with the window
+    window_.reset();
+  }
+
+  void BuildRoad() {
+    RenderSettings::SetFog(false);
+    RenderSettings::SetAmbientLight({0.45f, 0.45f, 0.45f, 1.0f});
+    auto& sun = Engine::SceneObject::Create("Sun");
+    sun.Transform().SetRotation(Quaternion::Euler({50.0f, -30.0f, 0.0f}));
+    sun.AddComponent<Light>().intensity = 0.8f;
+    auto& road = Engine::SceneObject::Create("Road");
+    road.Transform().SetPosition({0.0f, -0.5f, 0.0f});
+    road.AddComponent<MeshFilter>().SetSharedMesh(Mesh::CreateBox({12.0f, 1.0f, 120.0f}));
+    auto asphalt = std::make_shared<Material>();
+    asphalt->SetMainColor({0.42f, 0.42f, 0.44f, 1.0f});
+    road.AddComponent<MeshRenderer>().SetSharedMaterial(asphalt);
+    auto& camera = Engine::SceneObject::Create("Main Camera");
+    camera.Transform().SetPosition({0.0f, 5.0f, -6.0f});
+    camera.Transform().LookAt({0.0f, 0.0f, 6.0f});
+    auto& view = camera.AddComponent<Camera>();
+    view.clearFlags = CameraClearFlags::SolidColor;
+    view.backgroundColor = {0.55f, 0.72f, 0.92f, 1.0f};
+  }
+
+  // Draws one more frame and reads it back through the PNG capture, as --screenshot does; kept in
+  // ROPE_DUEL_GL_PICTURES when that names a folder.
+  Frame StepAndCapture(const std::string& what) {
+    Step(1, 0.02);
+    const auto path = std::filesystem::temp_directory_path() / ("rope-duel-cars-" + std::to_string(::getpid()) + ".png");
+    Frame frame;
+    if (!Renderer::CaptureFrame(path)) return frame;
+    window_->Present();
+    std::ifstream file(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    frame.image = TextureImage::Decode(path.filename().string(), bytes);
+    if (const char* folder = std::getenv("ROPE_DUEL_GL_PICTURES"); folder && *folder) {
+      std::ofstream(std::filesystem::path(folder) / ("CarSelectDrawingTest-" + what + ".png"), std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    return frame;
+  }
+  Frame ShowAndCapture(const std::string& what) {
+    Step(30, 0.02);
+    return StepAndCapture(what);
+  }
+
+  static Rect OnScreen(const Component& element) {
+    const auto corners = EnsureRectTransform(element.GameObject()).GetWorldCorners();
+    return {corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
+  }
+  static int Area(const Rect& rect) { return static_cast<int>(rect.width) * static_cast<int>(rect.height); }
+  // A car's paint: saturated, unlike the blue-grey slots and panels and the dark tyres.
+  static bool Paint(Color c) {
+    return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 0.3f && c.r + c.g + c.b > 0.5f;
+  }
+  static bool Dark(Color c) { return c.r + c.g + c.b < 0.15f; }
+  // Letters in any of the labels' colours, over the dark slots.
+  static bool Bright(Color c) { return std::max({c.r, c.g, c.b}) > 0.6f; }
+
+  std::unique_ptr<Window> window_;
+  SelectCarWindow* carWindow_ = nullptr;
+};
+
+TEST_F(CarSelectDrawingTest, TheCarListPicturesEachCarAndTheSkinListEachSkin) {
+  carWindow_->Show();
+  const Frame cars = ShowAndCapture("cars");
+  ASSERT_TRUE(cars.image);
+  const auto& listed = carWindow_->pool().ReleasedItems();
+  ASSERT_EQ(listed.size(), 9u);
+  for (const auto& ref : listed) {
+    const auto& item = *ref;
+    SCOPED_TRACE(item.currentCar()->uniqueName);
+    const Rect row = OnScreen(*item.backgroundImage);
+    EXPECT_GE(row.y, 0.0f) << "the row is inside the window";
+    EXPECT_LE(row.YMax(), static_cast<float>(cars.Height()));
+    const Rect picture = OnScreen(*item.carImage);
+    if (item.IsUnlocked()) {
+      EXPECT_GT(cars.Count(picture, Paint), Area(picture) / 20) << "the car drawn in its colours";
+    } else {
+      EXPECT_EQ(cars.Count(picture, Paint), 0) << "a locked car shows no colours";
+      EXPECT_GT(cars.Count(picture, Dark), Area(picture) / 12) << "only its dark shape";
+    }
+    EXPECT_GT(cars.Count(OnScreen(*item.text), Bright), 60) << "its state's letters";
+  }
+
+  // The skins page: each skin's preview shows the player's car in that skin.
+  auto* tabs = carWindow_->GameObject().GetComponentInChildren<Game::Screens::SelectCarTabs>();
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->tabs().size(), 2u);
+  tabs->tabs()[1]->button()->Press();
+  const Frame skins = ShowAndCapture("skins");
+  ASSERT_TRUE(skins.image);
+  auto* list = carWindow_->skinsList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(list->GameObject().ActiveInHierarchy());
+  int entries = 0;
+  for (const auto& ref : list->pool().ReleasedItems()) {
+    const auto& item = *ref;
+    SCOPED_TRACE(item.Skin()->name);
+    ++entries;
+    auto* preview = item.Transform().Find("Content/Preview");
+    ASSERT_NE(preview, nullptr);
+    const Rect picture = OnScreen(*preview->GameObject().GetComponent<RawImage>());
+    EXPECT_GE(picture.y, 0.0f) << "inside the window";
+    EXPECT_GT(skins.Count(picture, [](Color c) { return !Frame::Near(c, Palette::kPanelInset, 0.08f); }),
+              Area(picture) / 12)
+        << "the car in the skin";
+    if (item.buttonState() != SelectCarSkinItem::ButtonState::Video) {
+      EXPECT_GT(skins.Count(OnScreen(*item.buttonText), Bright), 40) << "the button's label";
+    }
+  }
+  EXPECT_EQ(entries, static_cast<int>(shop->shopSkins.size()));
+}
+
+}  // namespace
+}  // namespace Engine::Testing
+
