@@ -4,6 +4,8 @@
 #include "game/content/hud_content.h"
 #include "game/content/level_content.h"
 #include "game/content/sounds_content.h"
+#include "game/content/stage_windows.h"
+#include "game/content/tournament_windows.h"
 #include "game/content/ui_roots_content.h"
 #include "game/foundation/transitions/transitions_manager.h"
 
@@ -29,6 +31,8 @@ std::vector<GameplaySceneStep> GameplaySceneSteps() {
       {"duel", [](GameplaySceneContext& context) { AddLevel(context); }},
       // The in-match windows read the level when they are set up, so they come after it.
       {"hud", [](GameplaySceneContext& context) { AddHud(context.canvasRoot); }},
+      {"stage windows", [](GameplaySceneContext& context) { AddStageWindows(context.canvasRoot); }},
+      {"tournament windows", [](GameplaySceneContext& context) { AddTournamentWindows(context.canvasRoot); }},
   };
 }
 
