@@ -4,6 +4,7 @@
 #include "game/content/hud_content.h"
 #include "game/content/level_content.h"
 #include "game/content/sounds_content.h"
+#include "game/content/shop_windows.h"
 #include "game/content/stage_windows.h"
 #include "game/content/tournament_windows.h"
 #include "game/content/ui_roots_content.h"
@@ -33,6 +34,7 @@ std::vector<GameplaySceneStep> GameplaySceneSteps() {
       {"hud", [](GameplaySceneContext& context) { AddHud(context.canvasRoot); }},
       {"stage windows", [](GameplaySceneContext& context) { AddStageWindows(context.canvasRoot); }},
       {"tournament windows", [](GameplaySceneContext& context) { AddTournamentWindows(context.canvasRoot); }},
+      {"shop windows", [](GameplaySceneContext& context) { AddShopWindows(context.canvasRoot); }},
   };
 }
 

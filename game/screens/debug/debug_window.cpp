@@ -148,7 +148,8 @@ void DebugWindow::ClearData() {
   ForgetCachedSaves();
   if (consent) consent->ReloadStatuses(before);
   if (auto* scene = ::Engine::SceneManager::GetActiveScene()) {
-    ::Engine::SceneManager::LoadScene(scene->Name(), ::Engine::LoadSceneMode::Single);
+    // On the next frame, once the button that asked has returned.
+    ::Engine::SceneManager::LoadSceneAsync(scene->Name(), ::Engine::LoadSceneMode::Single);
   }
 }
 

@@ -134,7 +134,8 @@ void TutorialWindow::OnEndingStarted(bool isPlayerWon) {
 
 float TutorialWindow::PlayerBoost() const {
   auto* player = ThePlayer();
-  const auto* car = player ? player->GameObject().GetComponent<Car::CarFacade>() : nullptr;
+  const Car::CarFacade* car = nullptr;
+  if (player) car = player->carFacade ? player->carFacade.Get() : player->GameObject().GetComponent<Car::CarFacade>();
   // Without a car to read there is no boost left to hint at.
   return car ? car->boost : 0.0f;
 }

@@ -15,6 +15,7 @@
 #include "game/foundation/widgets/currency_animation.h"
 #include "game/foundation/widgets/ui_sounds.h"
 #include "game/screens/common/remote_economy.h"
+#include "game/screens/shop/shop_icon.h"
 #include "game/screens/shop/shop_items.h"
 #include "game/screens/shop/shop_window.h"
 #include "game/screens/seams/later_screens.h"
@@ -63,7 +64,7 @@ void ShopWindowItem::OnButtonClicked() {
 void ShopWindowItem::ShowIcon(const std::string& icon) {
   auto* image = iconImg.Get();
   if (!image || icon.empty()) return;
-  if (auto sprite = ::Engine::Sprite::Load(icon)) image->sprite = std::move(sprite);
+  if (auto sprite = ShopIcon(icon)) image->sprite = std::move(sprite);
 }
 
 void ShopWindowCurrencyItem::Set(const std::shared_ptr<CurrencyPack>& pack) {

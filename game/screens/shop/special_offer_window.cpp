@@ -22,6 +22,7 @@
 #include "game/foundation/widgets/ui_sounds.h"
 #include "game/screens/common/remote_economy.h"
 #include "game/screens/main_menu/main_window.h"
+#include "game/screens/shop/shop_icon.h"
 #include "game/screens/shop/shop_items.h"
 #include "game/screens/shop/shop_window.h"
 #include "game/screens/top_bar/top_bar_window.h"
@@ -55,7 +56,7 @@ void ShowTile(SpecialOfferWindowTile& tile, const std::string& icon, const std::
   if (auto* label = tile.text.Get()) label->SetText(text);
   auto* image = tile.image.Get();
   if (!image || icon.empty()) return;
-  if (auto sprite = ::Engine::Sprite::Load(icon)) image->sprite = std::move(sprite);
+  if (auto sprite = ShopIcon(icon)) image->sprite = std::move(sprite);
 }
 
 std::shared_ptr<Car::CarLoadSetting> CatalogueCar(std::string_view uniqueName) {
