@@ -112,7 +112,7 @@ void AddOfferRow(const UiKit& kit, SceneObject& list) {
   auto ends = Style(44.0f, Palette::kText);
   ends.alignment = Engine::TextAnchor::MiddleLeft;
   kit.Label(row, "EndsIn", UiBox{{0.0f, 0.0f}, {0.5f, 0.5f}, {0.0f, 0.5f}, {220.0f, 0.0f}, {-220.0f, -10.0f}}, "offer_ends_in", ends);
-  item.leftTimeText = &kit.PlainLabel(row, "LeftTime", UiBox{{0.5f, 0.0f}, {1.0f, 0.5f}, {0.0f, 0.5f}, {-60.0f, 0.0f}, {-320.0f, -10.0f}},
+  item.leftTimeText = &kit.PlainLabel(row, "LeftTime", UiBox{{0.5f, 0.0f}, {1.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {-340.0f, -10.0f}},
                                       "00:00:00", ends);
   item.button = kit.Button(row, "OpenButton", UiBox::At({1.0f, 0.5f}, {-30.0f, 0.0f}, {280.0f, 140.0f}, {1.0f, 0.5f}),
                            ButtonStyle::Primary, "open").button;
@@ -255,12 +255,13 @@ void AddTutorialWindow(const UiKit& kit, SceneObject& root) {
   object.SetActive(true);
 }
 
-void AddDebugWindow(const UiKit& kit, SceneObject& root) {
+void AddDebugWindow(const UiKit& kit, SceneObject& root, bool force) {
   // The toggle and the window go together: the window takes both away when the panel is not wanted.
   auto& holder = UiKit::Node(root, "DebugPanel", UiBox::Fill());
   auto& object = kit.WindowRoot(holder, "DebugWindow");
   auto& window = object.AddComponent<Game::Level::DebugWindow>();
   window.debugObject = &holder;
+  window.ignoreRemoteConfig = force;
   auto& panel = kit.Panel(object, "Panel", UiBox::Centered({0.0f, 0.0f}, {900.0f, 1120.0f}));
   kit.Title(panel, "debug");
   auto close = kit.Button(panel, "CloseButton", UiBox::At({1.0f, 1.0f}, {-24.0f, -24.0f}, {110.0f, 110.0f}, {1.0f, 1.0f}),
@@ -269,13 +270,17 @@ void AddDebugWindow(const UiKit& kit, SceneObject& root) {
   auto& list = kit.List(panel, "Actions", UiBox{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -190.0f}, {-120.0f, -240.0f}}, 30.0f);
   const auto action = [&](const char* name, const char* key, ButtonStyle style, auto handler) {
     auto& item = UiKit::ListItem(list, name, 170.0f);
-    OnClick(kit.Button(item, "Button", UiBox::Fill(), style, key), window, handler);
+    auto button = kit.Button(item, "Button", UiBox::Fill(), style, key);
+    OnClick(button, window, handler);
+    return button;
   };
   action("AddCash", "debug_add_cash", ButtonStyle::Primary,
          [](Game::Level::DebugWindow& debug) { debug.AddCash(static_cast<std::int32_t>(kDebugCash)); });
   action("UnlockCars", "debug_unlock_cars", ButtonStyle::Secondary, [](Game::Level::DebugWindow& debug) { debug.UnlockAllCars(); });
   action("UnlockSkins", "debug_unlock_skins", ButtonStyle::Secondary, [](Game::Level::DebugWindow& debug) { debug.UnlockAllSkin(); });
-  action("Wipe", "debug_wipe", ButtonStyle::Close, [](Game::Level::DebugWindow& debug) { debug.ClearData(); });
+  // The one that cannot be undone, in the warning colour.
+  action("Wipe", "debug_wipe", ButtonStyle::Primary, [](Game::Level::DebugWindow& debug) { debug.ClearData(); })
+      .face->color = Palette::kWarning;
 
   // Clear of the top bar's counters, under the settings.
   auto toggle = kit.Button(holder, "DebugToggle", UiBox::At({0.0f, 0.0f}, {24.0f, 300.0f}, {200.0f, 100.0f}, {0.0f, 0.0f}),
@@ -297,12 +302,12 @@ void AddShopItems(Game::Shop::LevelShop& shop) {
   shop.specialOffersTier3 = {Offer({Car("offer_car_tier3", {2, 3}, Gems(150)), Gems(100), Boosts(5, Tier::Tier2, Cash(60))})};
 }
 
-void AddShopWindows(Engine::SceneObject& canvasRoot) {
+void AddShopWindows(Engine::SceneObject& canvasRoot, bool forceDebugPanel) {
   const UiKit kit;
   AddShopWindow(kit, canvasRoot);
   AddSpecialOfferWindow(kit, canvasRoot);
   AddTutorialWindow(kit, canvasRoot);
-  AddDebugWindow(kit, canvasRoot);
+  AddDebugWindow(kit, canvasRoot, forceDebugPanel);
 }
 
 }  // namespace Game::Content

@@ -15,7 +15,7 @@ namespace Game::Content {
 void AddShopItems(Game::Shop::LevelShop& shop);
 
 // Under the canvas root: the shop window, the special offer window, the tutorial hints and the
-// developer panel (kept only when the remote configuration asks for it).
-void AddShopWindows(Engine::SceneObject& canvasRoot);
+// developer panel (kept only when the remote configuration asks for it, or when forced).
+void AddShopWindows(Engine::SceneObject& canvasRoot, bool forceDebugPanel = false);
 
 }  // namespace Game::Content

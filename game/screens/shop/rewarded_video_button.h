@@ -4,6 +4,7 @@
 #include "engine/core/ref.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/behaviour.h"
+#include "engine/scene/ref_remap.h"
 #include "game/foundation/analytics/video_ad_enum.h"
 
 namespace Engine {
@@ -29,6 +30,8 @@ class RewardedVideoButton : public ::Engine::Behaviour {
   RewardedVideoButton() = default;
   // A copy starts without the original's subscribers and routines.
   RewardedVideoButton(const RewardedVideoButton& other);
+
+  void RemapReferences(const ::Engine::RefRemap& remap) override { remap(button); }
 
   bool VideoAvailable() const;
   void Clicked();

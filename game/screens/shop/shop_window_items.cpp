@@ -57,6 +57,31 @@ void ShopWindowItem::Init(ReturningToPool onReturned) {
   if (auto* clickable = button.Get()) clicked_ = clickable->onClick.Connect([this] { OnButtonClicked(); });
 }
 
+void ShopWindowItem::RemapReferences(const ::Engine::RefRemap& remap) {
+  NodePoolItem::RemapReferences(remap);
+  remap(bgImg);
+  remap(iconImg);
+  remap(button);
+}
+
+void ShopWindowCurrencyItem::RemapReferences(const ::Engine::RefRemap& remap) {
+  ShopWindowItem::RemapReferences(remap);
+  remap(cashBg);
+  remap(gameBg);
+  remap(valueText);
+  remap(currencyNameText);
+}
+
+void ShopWindowBonusItem::RemapReferences(const ::Engine::RefRemap& remap) {
+  ShopWindowItem::RemapReferences(remap);
+  remap(rewardName);
+}
+
+void ShopWindowOfferItem::RemapReferences(const ::Engine::RefRemap& remap) {
+  ShopWindowItem::RemapReferences(remap);
+  remap(leftTimeText);
+}
+
 void ShopWindowItem::OnButtonClicked() {
   if (auto* sounds = Level::UiSounds::Instance()) sounds->PlayButton();
 }

@@ -8,6 +8,7 @@
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/math/color.h"
+#include "engine/scene/ref_remap.h"
 #include "game/foundation/pools/node_pool_item.h"
 
 namespace Engine {
@@ -33,6 +34,8 @@ class ShopWindowItem : public ::Utils::NodePoolItem {
   void Init(ReturningToPool onReturned) override;
   // Plays the button click sound; the rows add what they do.
   virtual void OnButtonClicked();
+  // A cloned row names its own pictures, texts and button.
+  void RemapReferences(const ::Engine::RefRemap& remap) override;
 
  protected:
   void ShowIcon(const std::string& icon);
@@ -57,6 +60,7 @@ class ShopWindowCurrencyItem : public ShopWindowItem {
   void Set(const std::shared_ptr<CurrencyPack>& pack);
   void OnButtonClicked() override;
   void TakePack();
+  void RemapReferences(const ::Engine::RefRemap& remap) override;
 };
 
 // An instant-boost bonus, earned by watching a rewarded video.
@@ -70,6 +74,7 @@ class ShopWindowBonusItem : public ShopWindowItem {
 
   void Set(const std::shared_ptr<SpecialBonus>& bonus);
   void OnButtonClicked() override;
+  void RemapReferences(const ::Engine::RefRemap& remap) override;
 };
 
 // The current special offer with its countdown; opens the offer window.
@@ -80,6 +85,7 @@ class ShopWindowOfferItem : public ShopWindowItem {
 
   void Set(const std::shared_ptr<SpecialOffer>& offer);
   void OnButtonClicked() override;
+  void RemapReferences(const ::Engine::RefRemap& remap) override;
 };
 
 }  // namespace Game::Shop

@@ -46,7 +46,8 @@ void AnalyticsTracker::TrackAdFail(AdType type, std::string_view placement) {
 ::Engine::Routine AnalyticsTracker::ReportFailure(AdType type, std::string placement) {
   co_await ::Engine::EndOfFrame{};
   auto connectivity = std::make_shared<std::optional<Utils::Connectivity>>();
-  co_await StartRoutine(Utils::ProbeConnectivity([connectivity](Utils::Connectivity answer) { *connectivity = answer; }));
+  const auto probe = StartRoutine(Utils::ProbeConnectivity([connectivity](Utils::Connectivity answer) { *connectivity = answer; }));
+  co_await probe;
   if (!connectivity->has_value()) co_return;
   if (**connectivity == Utils::Connectivity::Offline) {
     ::Engine::Console::Warning(kOfflineMessage);

@@ -20,8 +20,12 @@ namespace Tallwick::Zestplay::Utils {
   auto request = ::Engine::HttpRequest::Get(*probe);
   request.timeout = timeout;
   http->Send(std::move(request), [answered](const ::Engine::HttpResult& result) { *answered = result.Ok(); });
-  co_await ::Engine::WaitUntil{[answered] { return answered->has_value(); }};
-  if (done) done(**answered ? Connectivity::Online : Connectivity::Offline);
+  // The wait holds a plain pointer: the frame owns the answer, and g++ 12 may destroy a co_await
+  // operand's temporaries twice, which a shared owner in the lambda would not survive.
+  const std::optional<bool>* answer = answered.get();
+  co_await ::Engine::WaitUntil{[answer] { return answer->has_value(); }};
+  const bool online = answer->value_or(false);
+  if (done) done(online ? Connectivity::Online : Connectivity::Offline);
 }
 
 }  // namespace Tallwick::Zestplay::Utils

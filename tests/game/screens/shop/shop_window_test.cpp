@@ -66,9 +66,12 @@ Engine::SceneObject& Under(Engine::SceneObject& parent, const char* name) {
 }
 
 template <typename T>
-T& AddText(Engine::SceneObject& parent, const char* name) {
+T& AddUnder(Engine::SceneObject& parent, const char* name) {
   return Under(parent, name).AddComponent<T>();
 }
+
+// Runs the probes of a case.
+class ProbeHost : public Engine::Behaviour {};
 
 TEST(OfferCountdown, ShowsTheTimeOfTheDayLeftInTwoDigitsEach) {
   using namespace std::chrono;
@@ -317,7 +320,7 @@ TEST_F(ShopWindowTest, OfflineTheShopShowsItsNoticeInsteadOfTheRows) {
 
 TEST_F(ShopWindowTest, TheProbeAcceptsOnlyATimelyAnswerFromAnAllowedAddress) {
   Start();
-  auto& host = Engine::SceneObject::Create("Host").AddComponent<Engine::Behaviour>();
+  auto& host = Engine::SceneObject::Create("Host").AddComponent<ProbeHost>();
   const auto probe = [&](std::chrono::milliseconds timeout = Tallwick::Zestplay::Utils::kConnectivityProbeTimeout) {
     std::optional<Connectivity> answer;
     host.StartRoutine(Tallwick::Zestplay::Utils::ProbeConnectivity([&](Connectivity c) { answer = c; }, timeout));
