@@ -79,6 +79,7 @@ std::shared_ptr<Game::Shop::SpecialOffer> Offer(std::vector<std::shared_ptr<BuyI
   return offer;
 }
 
+// Labels are placed by their centre: the kit lays a label out around its middle.
 LabelStyle Style(float size, Engine::Color color = Palette::kText, bool bold = false) {
   LabelStyle style;
   style.size = size;
@@ -103,18 +104,17 @@ void AddOfferRow(const UiKit& kit, SceneObject& list) {
   item.bgImg = face;
   item.iconImg = &kit.Icon(row, "Icon", UiSprite::kGift, UiBox::At({0.0f, 0.5f}, {40.0f, 0.0f}, {150.0f, 150.0f}, {0.0f, 0.5f}),
                            Palette::kCoinGold);
-  kit.Label(row, "Title", UiBox{{0.0f, 0.5f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {220.0f, 0.0f}, {-560.0f, -20.0f}}, "special_offer",
-            [] {
-              auto style = Style(60.0f, Palette::kText, true);
-              style.alignment = Engine::TextAnchor::MiddleLeft;
-              return style;
-            }());
-  auto ends = Style(44.0f, Palette::kText);
-  ends.alignment = Engine::TextAnchor::MiddleLeft;
-  kit.Label(row, "EndsIn", UiBox{{0.0f, 0.0f}, {0.5f, 0.5f}, {0.0f, 0.5f}, {220.0f, 0.0f}, {-220.0f, -10.0f}}, "offer_ends_in", ends);
-  item.leftTimeText = &kit.PlainLabel(row, "LeftTime", UiBox{{0.5f, 0.0f}, {1.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {-340.0f, -10.0f}},
-                                      "00:00:00", ends);
-  item.button = kit.Button(row, "OpenButton", UiBox::At({1.0f, 0.5f}, {-30.0f, 0.0f}, {280.0f, 140.0f}, {1.0f, 0.5f}),
+  kit.Label(row, "Title", UiBox::At({0.0f, 1.0f}, {410.0f, -70.0f}, {420.0f, 100.0f}, {0.5f, 0.5f}), "special_offer",
+            Style(60.0f, Palette::kText, true));
+  auto ends = Style(40.0f, Palette::kText);
+  ends.wrap = false;
+  kit.Label(row, "EndsIn", UiBox::At({0.0f, 0.0f}, {300.0f, 65.0f}, {200.0f, 80.0f}, {0.5f, 0.5f}), "offer_ends_in", ends);
+  auto time = ends;
+  time.bold = true;
+  time.color = Palette::kTitle;
+  item.leftTimeText = &kit.PlainLabel(row, "LeftTime", UiBox::At({0.0f, 0.0f}, {510.0f, 65.0f}, {200.0f, 80.0f}, {0.5f, 0.5f}),
+                                      "00:00:00", time);
+  item.button = kit.Button(row, "OpenButton", UiBox::At({1.0f, 0.5f}, {-30.0f, 0.0f}, {240.0f, 140.0f}, {1.0f, 0.5f}),
                            ButtonStyle::Primary, "open").button;
 }
 
@@ -135,13 +135,11 @@ void AddCurrencyRow(const UiKit& kit, SceneObject& list) {
   item.cashColor = Palette::kCoinGold;
   item.gemsColor = Palette::kGemBlue;
   auto value = Style(64.0f, Palette::kText, true);
-  value.alignment = Engine::TextAnchor::MiddleLeft;
-  item.valueText = &kit.PlainLabel(row, "Value", UiBox{{0.0f, 0.5f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {190.0f, 0.0f}, {-530.0f, -10.0f}},
+  item.valueText = &kit.PlainLabel(row, "Value", UiBox::At({0.0f, 1.0f}, {380.0f, -52.0f}, {380.0f, 85.0f}, {0.5f, 0.5f}),
                                    "0", value);
   auto name = Style(44.0f, Palette::kTextMuted);
-  name.alignment = Engine::TextAnchor::MiddleLeft;
   item.currencyNameText = &kit.PlainLabel(
-      row, "Currency", UiBox{{0.0f, 0.0f}, {1.0f, 0.5f}, {0.0f, 0.5f}, {190.0f, 0.0f}, {-530.0f, -10.0f}}, "", name);
+      row, "Currency", UiBox::At({0.0f, 0.0f}, {380.0f, 42.0f}, {380.0f, 65.0f}, {0.5f, 0.5f}), "", name);
   item.button = kit.Button(row, "GetButton", UiBox::At({1.0f, 0.5f}, {-30.0f, 0.0f}, {280.0f, 130.0f}, {1.0f, 0.5f}),
                            ButtonStyle::Primary, "get_button").button;
 }
@@ -155,8 +153,7 @@ void AddBonusRow(const UiKit& kit, SceneObject& list) {
   item.iconImg = &kit.Icon(row, "Icon", UiSprite::kBolt, UiBox::At({0.0f, 0.5f}, {40.0f, 0.0f}, {120.0f, 120.0f}, {0.0f, 0.5f}),
                            Palette::kCoinGold);
   auto name = Style(54.0f, Palette::kText, true);
-  name.alignment = Engine::TextAnchor::MiddleLeft;
-  item.rewardName = &kit.PlainLabel(row, "Reward", UiBox{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {190.0f, 0.0f}, {-530.0f, -20.0f}},
+  item.rewardName = &kit.PlainLabel(row, "Reward", UiBox::At({0.0f, 0.5f}, {380.0f, 0.0f}, {380.0f, 140.0f}, {0.5f, 0.5f}),
                                     "", name);
   item.button = kit.Button(row, "VideoButton", UiBox::At({1.0f, 0.5f}, {-30.0f, 0.0f}, {280.0f, 130.0f}, {1.0f, 0.5f}),
                            ButtonStyle::Secondary, "", UiSprite::kVideo).button;
@@ -166,7 +163,7 @@ void AddShopWindow(const UiKit& kit, SceneObject& root) {
   auto& object = kit.WindowRoot(root, "ShopWindow");
   auto& window = object.AddComponent<Game::Shop::ShopWindow>();
   auto& panel = kit.Panel(object, "Panel", UiBox::Centered({0.0f, -60.0f}, {960.0f, 1480.0f}));
-  kit.Title(panel, "shop");
+  kit.Title(panel, "shop", 140.0f, 150.0f);
   auto close = kit.Button(panel, "CloseButton", UiBox::At({1.0f, 1.0f}, {-24.0f, -24.0f}, {110.0f, 110.0f}, {1.0f, 1.0f}),
                           ButtonStyle::Close, "", UiSprite::kClose);
   OnClick(close, window, [](Game::Shop::ShopWindow& shop) { shop.Close(); });
@@ -190,14 +187,14 @@ void AddSpecialOfferWindow(const UiKit& kit, SceneObject& root) {
   auto& object = kit.WindowRoot(root, "SpecialOfferWindow");
   auto& window = object.AddComponent<Game::Shop::SpecialOfferWindow>();
   auto& panel = kit.Panel(object, "Panel", UiBox::Centered({0.0f, 0.0f}, {960.0f, 1200.0f}));
-  kit.Title(panel, "special_offer");
+  kit.Title(panel, "special_offer", 140.0f, 150.0f);
   auto close = kit.Button(panel, "CloseButton", UiBox::At({1.0f, 1.0f}, {-24.0f, -24.0f}, {110.0f, 110.0f}, {1.0f, 1.0f}),
                           ButtonStyle::Close, "", UiSprite::kClose);
   OnClick(close, window, [](Game::Shop::SpecialOfferWindow& offer) { offer.Close(); });
 
   auto ends = Style(48.0f, Palette::kTextMuted);
   kit.Label(panel, "EndsIn", UiBox::Row(1.0f, -200.0f, 80.0f, 80.0f), "offer_ends_in", ends);
-  window.timeLeftText = &kit.PlainLabel(panel, "TimeLeft", UiBox::Row(1.0f, -280.0f, 90.0f, 80.0f), "00:00:00",
+  window.timeLeftText = &kit.PlainLabel(panel, "TimeLeft", UiBox::Row(1.0f, -295.0f, 90.0f, 80.0f), "00:00:00",
                                         Style(64.0f, Palette::kTitle, true));
 
   auto& grid = kit.Grid(panel, "Tiles", UiBox::At({0.5f, 0.5f}, {0.0f, 20.0f}, {870.0f, 380.0f}), kOfferTiles,
@@ -263,14 +260,14 @@ void AddDebugWindow(const UiKit& kit, SceneObject& root, bool force) {
   window.debugObject = &holder;
   window.ignoreRemoteConfig = force;
   auto& panel = kit.Panel(object, "Panel", UiBox::Centered({0.0f, 0.0f}, {900.0f, 1120.0f}));
-  kit.Title(panel, "debug");
+  kit.Title(panel, "debug", 140.0f, 150.0f);
   auto close = kit.Button(panel, "CloseButton", UiBox::At({1.0f, 1.0f}, {-24.0f, -24.0f}, {110.0f, 110.0f}, {1.0f, 1.0f}),
                           ButtonStyle::Close, "", UiSprite::kClose);
   OnClick(close, window, [](Game::Level::DebugWindow& debug) { debug.Hide(); });
   auto& list = kit.List(panel, "Actions", UiBox{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -190.0f}, {-120.0f, -240.0f}}, 30.0f);
   const auto action = [&](const char* name, const char* key, ButtonStyle style, auto handler) {
     auto& item = UiKit::ListItem(list, name, 170.0f);
-    auto button = kit.Button(item, "Button", UiBox::Fill(), style, key);
+    auto button = kit.Button(item, "Button", UiBox::Centered({0.0f, 0.0f}, {700.0f, 150.0f}), style, key);
     OnClick(button, window, handler);
     return button;
   };
@@ -282,8 +279,8 @@ void AddDebugWindow(const UiKit& kit, SceneObject& root, bool force) {
   action("Wipe", "debug_wipe", ButtonStyle::Primary, [](Game::Level::DebugWindow& debug) { debug.ClearData(); })
       .face->color = Palette::kWarning;
 
-  // Clear of the top bar's counters, under the settings.
-  auto toggle = kit.Button(holder, "DebugToggle", UiBox::At({0.0f, 0.0f}, {24.0f, 300.0f}, {200.0f, 100.0f}, {0.0f, 0.0f}),
+  // In the bottom corner, clear of the panels.
+  auto toggle = kit.Button(holder, "DebugToggle", UiBox::At({0.0f, 0.0f}, {24.0f, 24.0f}, {200.0f, 100.0f}, {0.0f, 0.0f}),
                            ButtonStyle::Disabled, "debug");
   OnClick(toggle, window, [](Game::Level::DebugWindow& debug) { debug.Toggle(); });
   window.autoInitialize = true;
