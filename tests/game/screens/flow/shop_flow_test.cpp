@@ -21,6 +21,7 @@
 #include "sdk/ads/utils/connectivity_probe.h"
 #include "tests/game/screens/screens_fixture.h"
 #include "tests/peers/http_peer.h"
+#include "tools/promo_server/promo_server_core.h"
 
 namespace {
 
@@ -94,6 +95,19 @@ TEST_F(ShopFlowTest, TheMenusShopButtonOpensTheShopWhereAPackIsBoughtAndSaved) {
   shopWindow->Close();
   Step(10);
   EXPECT_TRUE(shopWindow->IsHidden());
+}
+
+}  // namespace
+
+namespace {
+
+// The local promotional-ad server answers the probe too, so the shop can be tried on the desktop
+// against it.
+TEST(LocalServer, AnswersTheConnectivityProbe) {
+  PromoServer::PromoServerCore server(PromoServer::Catalogue{});
+  const auto reply = server.Handle({"GET", "/connectivity", ""}, "http://127.0.0.1:8787");
+  EXPECT_EQ(reply.status, 200);
+  EXPECT_EQ(server.Handle({"POST", "/connectivity", ""}, "http://127.0.0.1:8787").status, 404);
 }
 
 }  // namespace
