@@ -317,6 +317,18 @@ void ConsentService::ReleaseShownView(const IConsentView* view) {
   shownViews_.erase(found);
 }
 
+void ConsentService::ReloadStatuses(const std::map<ConsentType, ConsentStatus>& before) {
+  // The statuses are read through the controller at every call; what is left is telling those who
+  // acted on the old answers.
+  for (ConsentType kind : kSingleConsentTypes) {
+    const auto old = before.find(kind);
+    const ConsentStatus now = GetConsentStatus(kind);
+    if (old == before.end() || old->second == now) continue;
+    Log::InfoFormat(kStatusChanged, kService, "ReloadStatuses", kind, old->second, now);
+    consentStatusChanged_.Raise(kind, now);
+  }
+}
+
 ConsentStatus ConsentService::GetConsentStatus(ConsentType consentType) const {
   if (!IsSingleConsentType(consentType)) {
     Log::WarningFormat(kBitmaskWarning, kService, "GetConsentStatus", "consentType");

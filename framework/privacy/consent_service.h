@@ -32,6 +32,7 @@ class ConsentService final : public CoreService, public IConsentService {
   void SetConsentStatus(ConsentType consentTypes, ConsentStatus status) override;
   ::Engine::Task<ConsentViewResult> AskForConsentAsync(ConsentType consentTypes) override;
   ::Engine::Task<ConsentViewResult> OpenConsentManagementAsync() override;
+  void ReloadStatuses(const std::map<ConsentType, ConsentStatus>& before) override;
 
   ConsentType SupportedConsentTypes() const { return supportedConsentTypes_; }
   // The automatic ask started by Initialize; done at once when none was started.

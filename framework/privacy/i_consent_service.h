@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include "engine/core/event.h"
 #include "engine/routine/task.h"
 #include "framework/core/services/core_service.h"
@@ -22,6 +24,9 @@ class IConsentService : public virtual ::Velmora::ICoreService {
   virtual void SetConsentStatus(ConsentType consentTypes, ConsentStatus status) = 0;
   virtual ::Engine::Task<ConsentViewResult> AskForConsentAsync(ConsentType consentTypes) = 0;
   virtual ::Engine::Task<ConsentViewResult> OpenConsentManagementAsync() = 0;
+  // The store under the statuses was changed behind the service (a wipe of every saved value): it
+  // reads them again and announces each single kind whose status differs from before.
+  virtual void ReloadStatuses(const std::map<ConsentType, ConsentStatus>& before) { (void)before; }
 };
 
 }  // namespace Velmora::Privacy

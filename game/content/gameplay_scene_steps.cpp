@@ -6,6 +6,7 @@
 #include "game/content/hud_content.h"
 #include "game/content/level_content.h"
 #include "game/content/sounds_content.h"
+#include "game/content/shop_windows.h"
 #include "game/content/stage_windows.h"
 #include "game/content/tournament_windows.h"
 #include "game/content/ui_roots_content.h"
@@ -38,6 +39,7 @@ std::vector<GameplaySceneStep> GameplaySceneSteps() {
       {"car selection", [](GameplaySceneContext& context) { AddCarSelectWindows(context.canvasRoot); }},
       // The garage room, and its panels in the car selection's window when that is built before it.
       {"garage", [](GameplaySceneContext& context) { AddGarage(context); }},
+      {"shop windows", [](GameplaySceneContext& context) { AddShopWindows(context.canvasRoot); }},
   };
 }
 

@@ -1,4 +1,5 @@
 #include "game/content/level_content.h"
+#include "game/content/shop_windows.h"
 
 #include <algorithm>
 #include <map>
@@ -160,6 +161,7 @@ Game::Level::LevelFacade& AddLevel(GameplaySceneContext&) {
 
   auto& shop = Parts::Node(root, "Shop").AddComponent<Game::Shop::LevelShop>();
   shop.LoadCatalogue();
+  AddShopItems(shop);
   MapConfigs maps;
   AddLevels(root, chain, shop, maps);
   AddLoaders(root, mostFights + 2);

@@ -183,6 +183,8 @@ nlohmann::json PromoServerCore::QueueReply(const nlohmann::json& payload, const 
 }
 
 Response PromoServerCore::Handle(const Request& request, const std::string& baseUrl) {
+  // The page the shop and the SDK ask to tell whether the device is online ("sdk.connectivityProbe").
+  if (request.method == "GET" && request.path == "/connectivity") return Response{200, "text/plain", "ok", {}};
   if (request.method == "POST" && request.path == kQueuePath) return Queue(request, baseUrl);
   if (request.method == "POST" && request.path == kEventPath) return Event(request);
   if (request.method == "GET" && StartsWith(request.path, kCreativesPrefix)) {

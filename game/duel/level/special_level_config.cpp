@@ -102,4 +102,10 @@ void SpecialLevelConfig::ConfigWillBeLoaded() {
   LevelConfig::ConfigWillBeLoaded();
 }
 
+void SpecialLevelConfig::ForgetSaved() {
+  championshipsCounter_.reset();
+  specialMapIndex_.reset();
+  isInChampionships_.reset();
+}
+
 }  // namespace Game::Level

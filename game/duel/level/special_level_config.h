@@ -43,6 +43,8 @@ class SpecialLevelConfig : public LevelConfig {
   void PrepareChampionships();
   // While one runs: the next special map, and the championship ends.
   void CompleteChampionships();
+  // Every saved value was wiped: the next read goes to the store again.
+  void ForgetSaved();
 
   int Index() const override { return kIndex; }
   void ConfigWillBeLoaded() override;

@@ -89,4 +89,10 @@ std::string NameGenerator::GetRandomName() {
   return lines[static_cast<std::size_t>(::Engine::Random::Range(0, static_cast<int>(lines.size())))];
 }
 
+void NameGenerator::ForgetSaved() {
+  roomCounter_.reset();
+  seed_.reset();
+  roomNicks_.reset();
+}
+
 }  // namespace Game::Player

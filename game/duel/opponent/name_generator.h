@@ -52,6 +52,9 @@ class NameGenerator : public ::Utils::SceneSingleton<NameGenerator> {
   // level, in 32-bit arithmetic.
   std::int32_t OpponentSkinSeed(int opponentIndex);
   std::string GetRandomName();
+  // Every saved value was wiped: the room number, the seed and the room's names are read or drawn
+  // afresh.
+  void ForgetSaved();
 
  private:
   void DrawRoomNicks();

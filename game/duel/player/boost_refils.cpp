@@ -85,4 +85,9 @@ bool BoostRefils::Use() {
   return true;
 }
 
+void BoostRefils::ForgetSaved() {
+  amount_.reset();
+  canUse_.reset();
+}
+
 }  // namespace Game::Player

@@ -31,6 +31,8 @@ class BoostRefils {
   void Add(std::int32_t amount);
   // False with no refills or while the tank is above its capacity.
   bool Use();
+  // Every saved value was wiped: the next read goes to the store again.
+  void ForgetSaved();
 
   // Reads the remote switch at once when the remote configuration is ready, else when it becomes so.
   BoostRefils();

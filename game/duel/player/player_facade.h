@@ -119,6 +119,10 @@ class PlayerFacade : public ::Engine::Behaviour {
 
   void SaveGame();
   void LoadSave();
+  // The developer panel's shortcuts: the lists change in memory only and are saved with the next
+  // change that saves the profile.
+  void ReplaceUnlockedCars(std::vector<std::string> cars) { data_.unlockedCars = std::move(cars); }
+  void ReplaceOwnedSkins(std::vector<std::string> skins) { data_.ownedSkins = std::move(skins); }
 
  protected:
   // Disables itself, loads the profile, settles the default skin and follows the garage.

@@ -115,6 +115,17 @@ void GameController::IncreaseSessionCount() {
   data.Save(kSessionCountKey, sessionCount_);
 }
 
+void GameController::ForgetSavedCounters() {
+  firstLaunch_ = true;
+  launchCount_ = 0;
+  previousLaunchCount_ = 0;
+  sessionCount_ = 0;
+  lastLoginDayTime_.reset();
+  logInDaysCount_ = 1;
+  possibleiCloudSync_ = false;
+  serverInstallationTime_.reset();
+}
+
 void GameController::SetGameState(GameState state, const StateArgs& args) {
   if (!gameStateChangeEnabled_ || state == CurrentGameState()) return;
   bool preventChange = false;

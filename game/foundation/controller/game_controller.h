@@ -80,6 +80,9 @@ class GameController {
   void SetServerInstallationTime(const DateTime& time);
 
   void GamePaused(bool paused);
+  // Every saved value was wiped: the counters read as a store without them does, so that the next
+  // session or resume does not write the old ones back. Nothing is saved here.
+  void ForgetSavedCounters();
   // Forgets the instance; a later Instance() makes a new controller and counts a new launch.
   static void GameDestroyed();
 

@@ -70,4 +70,9 @@ std::int32_t SaturatedProduct(std::int64_t a, std::int64_t b) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(a * b, 0, kMax));
 }
 
+std::int32_t SaturatedSum(std::int64_t a, std::int64_t b) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(a + b, 0, kMax));
+}
+
 }  // namespace Game::Screens

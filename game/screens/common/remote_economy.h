@@ -21,5 +21,7 @@ bool IsRemoteReady();
 
 // a times b in 64 bits, kept within 0 .. the 32-bit maximum.
 std::int32_t SaturatedProduct(std::int64_t a, std::int64_t b);
+// a plus b in 64 bits, kept within the same bounds: a counter never wraps below 0.
+std::int32_t SaturatedSum(std::int64_t a, std::int64_t b);
 
 }  // namespace Game::Screens

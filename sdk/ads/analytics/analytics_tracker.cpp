@@ -4,20 +4,17 @@
 #include <cmath>
 
 #include "engine/core/console.h"
-#include "engine/net/http_client.h"
 #include "framework/core/core.h"
 #include "framework/firebase/i_firebase_service.h"
 #include "platform/desktop/device_plugin.h"
 #include "platform/native/native_class.h"
-#include "sdk/ads/utils/endpoint.h"
+#include "sdk/ads/utils/connectivity_probe.h"
 
 namespace Tallwick::Zestplay {
 namespace {
 
 using ::Velmora::Core;
 using ::Velmora::Firebase::IFirebaseService;
-
-constexpr std::chrono::seconds kProbeTimeout{30};
 
 std::shared_ptr<IFirebaseService> Analytics() { return Core::GetService<IFirebaseService>(); }
 
@@ -48,18 +45,15 @@ void AnalyticsTracker::TrackAdFail(AdType type, std::string_view placement) {
 
 ::Engine::Routine AnalyticsTracker::ReportFailure(AdType type, std::string placement) {
   co_await ::Engine::EndOfFrame{};
-  if (auto probe = Utils::EndpointSetting(kProbeSetting)) {
-    if (!http_) http_ = std::make_unique<::Engine::HttpClient>();
-    auto answered = std::make_shared<std::optional<bool>>();
-    auto request = ::Engine::HttpRequest::Get(*probe);
-    request.timeout = std::chrono::duration_cast<std::chrono::milliseconds>(kProbeTimeout);
-    http_->Send(std::move(request), [answered](const ::Engine::HttpResult& result) { *answered = result.Ok(); });
-    co_await ::Engine::WaitUntil{[answered] { return answered->has_value(); }};
-    if (!**answered) {
-      ::Engine::Console::Warning(kOfflineMessage);
-      co_return;
-    }
-  } else {
+  auto connectivity = std::make_shared<std::optional<Utils::Connectivity>>();
+  const auto probe = StartRoutine(Utils::ProbeConnectivity([connectivity](Utils::Connectivity answer) { *connectivity = answer; }));
+  co_await probe;
+  if (!connectivity->has_value()) co_return;
+  if (**connectivity == Utils::Connectivity::Offline) {
+    ::Engine::Console::Warning(kOfflineMessage);
+    co_return;
+  }
+  if (**connectivity == Utils::Connectivity::NoProbe) {
     if (!toldNoProbe_) ::Engine::Console::Info(kNoProbeMessage);
     toldNoProbe_ = true;
   }

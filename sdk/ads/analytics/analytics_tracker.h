@@ -6,10 +6,7 @@
 
 #include "engine/scene/behaviour.h"
 #include "sdk/ads/analytics/ad_type.h"
-
-namespace Engine {
-class HttpClient;
-}
+#include "sdk/ads/utils/connectivity_probe.h"
 
 namespace Tallwick::Zestplay {
 
@@ -27,7 +24,7 @@ class AnalyticsTracker : public ::Engine::Behaviour {
   static constexpr std::string_view kNoProbeMessage =
       "QKSDK :: no connectivity probe is set (sdk.connectivityProbe): ad failures are reported without one";
   // The public page whose answer tells that the device is online.
-  static constexpr std::string_view kProbeSetting = "sdk.connectivityProbe";
+  static constexpr std::string_view kProbeSetting = Utils::kConnectivityProbeSetting;
   static constexpr double kTabletDiagonalInches = 7.0;
 
   AnalyticsTracker();
@@ -46,7 +43,6 @@ class AnalyticsTracker : public ::Engine::Behaviour {
  private:
   ::Engine::Routine ReportFailure(AdType type, std::string placement);
 
-  std::unique_ptr<::Engine::HttpClient> http_;
   bool toldNoProbe_ = false;
 };
 

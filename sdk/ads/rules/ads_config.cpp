@@ -285,6 +285,13 @@ void AdsConfig::SetWasFirstLunch(bool value) { State().wasFirstLunch = value; }
 AdsConfig::WallTime AdsConfig::LastTimeShown() { return State().lastTimeShown; }
 void AdsConfig::GameStarted() { State().lastTimeShown = Now(); }
 
+void AdsConfig::ForgetPacing() {
+  auto& state = State();
+  state.nextInterstitialDateTime = WallTime::min();
+  state.lastInterstitialShowTime = WallTime::min();
+  state.wasFirstLunch = false;
+}
+
 void AdsConfig::ResetForNewProcess() {
   auto& state = State();
   if (state.instance) {

@@ -98,6 +98,9 @@ class AdsConfig {
 
   // The game has started: the rewarded guard counts from now.
   static void GameStarted();
+  // Every saved value was wiped: the interstitial pacing and the first-session flag start over as at
+  // a first launch; the asset and the pending videos stay.
+  static void ForgetPacing();
   // Forgets the asset and the process-wide state, as a new process begins.
   static void ResetForNewProcess();
 

@@ -1,0 +1,310 @@
+#include "game/content/shop_windows.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/scene_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/content/ui_kit.h"
+#include "game/duel/car/level_shop.h"
+#include "game/screens/debug/debug_window.h"
+#include "game/screens/hints/tutorial_window.h"
+#include "game/screens/shop/shop_items.h"
+#include "game/screens/shop/shop_window.h"
+#include "game/screens/shop/special_offer_window.h"
+
+namespace Game::Content {
+
+namespace {
+
+using Engine::SceneObject;
+using Game::Shop::BuyItem;
+using Game::Shop::CurrencyPack;
+
+constexpr int kOfferTiles = 3;
+constexpr float kOfferRowHeight = 230.0f;
+constexpr float kPackRowHeight = 170.0f;
+constexpr float kDebugCash = 10000.0f;
+
+template <typename Window, typename Action>
+void OnClick(const UiButton& button, Window& window, Action action) {
+  Engine::Ref<Window> ref(&window);
+  button.button->onClick += [ref, action] {
+    if (auto* alive = ref.Get()) action(*alive);
+  };
+}
+
+std::shared_ptr<CurrencyPack> Pack(CurrencyPack::CurrencyType type, int amount) {
+  auto pack = std::make_shared<CurrencyPack>();
+  pack->type = type;
+  pack->defaultValue = amount;
+  pack->icon = std::string(type == CurrencyPack::CurrencyType::Gems ? UiSprite::kGem : UiSprite::kCoin);
+  return pack;
+}
+std::shared_ptr<CurrencyPack> Cash(int amount) { return Pack(CurrencyPack::CurrencyType::Cash, amount); }
+std::shared_ptr<CurrencyPack> Gems(int amount) { return Pack(CurrencyPack::CurrencyType::Gems, amount); }
+
+std::shared_ptr<Game::Shop::SpecialBonus> Boosts(int amount, Game::Shop::SpecialBonus::Tier tier,
+                                                 std::shared_ptr<BuyItem> fallback) {
+  auto bonus = std::make_shared<Game::Shop::SpecialBonus>();
+  bonus->_amount = amount;
+  bonus->tier = tier;
+  bonus->icon = std::string(UiSprite::kBolt);
+  bonus->fallbackItem = std::move(fallback);
+  return bonus;
+}
+
+std::shared_ptr<Game::Shop::CarPack> Car(const char* name, std::vector<std::int32_t> tiers,
+                                         std::shared_ptr<BuyItem> fallback) {
+  auto pack = std::make_shared<Game::Shop::CarPack>();
+  pack->name = name;
+  pack->carTiers = std::move(tiers);
+  pack->fallbackItem = std::move(fallback);
+  return pack;
+}
+
+std::shared_ptr<Game::Shop::SpecialSkinPack> Skin(const char* name, std::shared_ptr<BuyItem> fallback) {
+  auto pack = std::make_shared<Game::Shop::SpecialSkinPack>();
+  pack->name = name;
+  pack->fallbackItem = std::move(fallback);
+  return pack;
+}
+
+std::shared_ptr<Game::Shop::SpecialOffer> Offer(std::vector<std::shared_ptr<BuyItem>> items) {
+  auto offer = std::make_shared<Game::Shop::SpecialOffer>();
+  offer->items = std::move(items);
+  return offer;
+}
+
+// Labels are placed by their centre: the kit lays a label out around its middle.
+LabelStyle Style(float size, Engine::Color color = Palette::kText, bool bold = false) {
+  LabelStyle style;
+  style.size = size;
+  style.color = color;
+  style.bold = bold;
+  return style;
+}
+
+// A row the shop's pools clone: its face, and the button at its right.
+SceneObject& RowBase(const UiKit& kit, SceneObject& list, const char* name, float height, Engine::Color fill,
+                     Engine::Image*& face) {
+  auto& row = UiKit::ListItem(list, name, height);
+  face = &kit.Inset(row, "Face", UiBox::Fill(), fill);
+  return row;
+}
+
+void AddOfferRow(const UiKit& kit, SceneObject& list) {
+  Engine::Image* face = nullptr;
+  auto& row = RowBase(kit, list, "OfferRow", kOfferRowHeight, Palette::kSecondaryButton, face);
+  row.SetActive(false);
+  auto& item = row.AddComponent<Game::Shop::ShopWindowOfferItem>();
+  item.bgImg = face;
+  item.iconImg = &kit.Icon(row, "Icon", UiSprite::kGift, UiBox::At({0.0f, 0.5f}, {40.0f, 0.0f}, {150.0f, 150.0f}, {0.0f, 0.5f}),
+                           Palette::kCoinGold);
+  kit.Label(row, "Title", UiBox::At({0.0f, 1.0f}, {410.0f, -70.0f}, {420.0f, 100.0f}, {0.5f, 0.5f}), "special_offer",
+            Style(60.0f, Palette::kText, true));
+  auto ends = Style(40.0f, Palette::kText);
+  ends.wrap = false;
+  kit.Label(row, "EndsIn", UiBox::At({0.0f, 0.0f}, {300.0f, 65.0f}, {200.0f, 80.0f}, {0.5f, 0.5f}), "offer_ends_in", ends);
+  auto time = ends;
+  time.bold = true;
+  time.color = Palette::kTitle;
+  item.leftTimeText = &kit.PlainLabel(row, "LeftTime", UiBox::At({0.0f, 0.0f}, {510.0f, 65.0f}, {200.0f, 80.0f}, {0.5f, 0.5f}),
+                                      "00:00:00", time);
+  item.button = kit.Button(row, "OpenButton", UiBox::At({1.0f, 0.5f}, {-30.0f, 0.0f}, {240.0f, 140.0f}, {1.0f, 0.5f}),
+                           ButtonStyle::Primary, "open").button;
+}
+
+void AddCurrencyRow(const UiKit& kit, SceneObject& list) {
+  Engine::Image* face = nullptr;
+  auto& row = RowBase(kit, list, "CurrencyRow", kPackRowHeight, Palette::kPanelInset, face);
+  row.SetActive(false);
+  auto& item = row.AddComponent<Game::Shop::ShopWindowCurrencyItem>();
+  // One background per currency, each with its own icon; the row shows the one of its pack.
+  auto& cashBg = kit.Inset(row, "CashBg", UiBox::Fill(), Palette::kPanelInset);
+  kit.Icon(cashBg.GameObject(), "Coin", UiSprite::kCoin, UiBox::At({0.0f, 0.5f}, {40.0f, 0.0f}, {120.0f, 120.0f}, {0.0f, 0.5f}),
+           Palette::kCoinGold);
+  auto& gemsBg = kit.Inset(row, "GemsBg", UiBox::Fill(), Palette::kPanelInset);
+  kit.Icon(gemsBg.GameObject(), "Gem", UiSprite::kGem, UiBox::At({0.0f, 0.5f}, {40.0f, 0.0f}, {120.0f, 120.0f}, {0.0f, 0.5f}),
+           Palette::kGemBlue);
+  item.cashBg = &cashBg;
+  item.gameBg = &gemsBg;
+  item.cashColor = Palette::kCoinGold;
+  item.gemsColor = Palette::kGemBlue;
+  auto value = Style(64.0f, Palette::kText, true);
+  item.valueText = &kit.PlainLabel(row, "Value", UiBox::At({0.0f, 1.0f}, {380.0f, -52.0f}, {380.0f, 85.0f}, {0.5f, 0.5f}),
+                                   "0", value);
+  auto name = Style(44.0f, Palette::kTextMuted);
+  item.currencyNameText = &kit.PlainLabel(
+      row, "Currency", UiBox::At({0.0f, 0.0f}, {380.0f, 42.0f}, {380.0f, 65.0f}, {0.5f, 0.5f}), "", name);
+  item.button = kit.Button(row, "GetButton", UiBox::At({1.0f, 0.5f}, {-30.0f, 0.0f}, {280.0f, 130.0f}, {1.0f, 0.5f}),
+                           ButtonStyle::Primary, "get_button").button;
+}
+
+void AddBonusRow(const UiKit& kit, SceneObject& list) {
+  Engine::Image* face = nullptr;
+  auto& row = RowBase(kit, list, "BonusRow", kPackRowHeight, Palette::kPanelInset, face);
+  row.SetActive(false);
+  auto& item = row.AddComponent<Game::Shop::ShopWindowBonusItem>();
+  item.bgImg = face;
+  item.iconImg = &kit.Icon(row, "Icon", UiSprite::kBolt, UiBox::At({0.0f, 0.5f}, {40.0f, 0.0f}, {120.0f, 120.0f}, {0.0f, 0.5f}),
+                           Palette::kCoinGold);
+  auto name = Style(54.0f, Palette::kText, true);
+  item.rewardName = &kit.PlainLabel(row, "Reward", UiBox::At({0.0f, 0.5f}, {380.0f, 0.0f}, {380.0f, 140.0f}, {0.5f, 0.5f}),
+                                    "", name);
+  item.button = kit.Button(row, "VideoButton", UiBox::At({1.0f, 0.5f}, {-30.0f, 0.0f}, {280.0f, 130.0f}, {1.0f, 0.5f}),
+                           ButtonStyle::Secondary, "", UiSprite::kVideo).button;
+}
+
+void AddShopWindow(const UiKit& kit, SceneObject& root) {
+  auto& object = kit.WindowRoot(root, "ShopWindow");
+  auto& window = object.AddComponent<Game::Shop::ShopWindow>();
+  auto& panel = kit.Panel(object, "Panel", UiBox::Centered({0.0f, -60.0f}, {960.0f, 1480.0f}));
+  kit.Title(panel, "shop", 140.0f, 150.0f);
+  auto close = kit.Button(panel, "CloseButton", UiBox::At({1.0f, 1.0f}, {-24.0f, -24.0f}, {110.0f, 110.0f}, {1.0f, 1.0f}),
+                          ButtonStyle::Close, "", UiSprite::kClose);
+  OnClick(close, window, [](Game::Shop::ShopWindow& shop) { shop.Close(); });
+
+  auto& list = kit.List(panel, "Content", UiBox{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -170.0f}, {-60.0f, -200.0f}}, 18.0f);
+  AddOfferRow(kit, list);
+  AddCurrencyRow(kit, list);
+  AddBonusRow(kit, list);
+  window.content = &list.Transform();
+
+  auto notice = Style(56.0f, Palette::kTextMuted, true);
+  window.noInternetText = &kit.Label(panel, "NoInternet", UiBox::Row(0.5f, 0.0f, 200.0f, 80.0f), "no_internet", notice).GameObject();
+  window.noInternetText->SetActive(false);
+  window.loadingObject = &kit.Label(panel, "Loading", UiBox::Row(0.5f, 0.0f, 160.0f, 80.0f), "loading", notice).GameObject();
+  window.loadingObject->SetActive(false);
+  window.autoInitialize = true;
+  object.SetActive(true);
+}
+
+void AddSpecialOfferWindow(const UiKit& kit, SceneObject& root) {
+  auto& object = kit.WindowRoot(root, "SpecialOfferWindow");
+  auto& window = object.AddComponent<Game::Shop::SpecialOfferWindow>();
+  auto& panel = kit.Panel(object, "Panel", UiBox::Centered({0.0f, 0.0f}, {960.0f, 1200.0f}));
+  kit.Title(panel, "special_offer", 140.0f, 150.0f);
+  auto close = kit.Button(panel, "CloseButton", UiBox::At({1.0f, 1.0f}, {-24.0f, -24.0f}, {110.0f, 110.0f}, {1.0f, 1.0f}),
+                          ButtonStyle::Close, "", UiSprite::kClose);
+  OnClick(close, window, [](Game::Shop::SpecialOfferWindow& offer) { offer.Close(); });
+
+  auto ends = Style(48.0f, Palette::kTextMuted);
+  kit.Label(panel, "EndsIn", UiBox::Row(1.0f, -200.0f, 80.0f, 80.0f), "offer_ends_in", ends);
+  window.timeLeftText = &kit.PlainLabel(panel, "TimeLeft", UiBox::Row(1.0f, -295.0f, 90.0f, 80.0f), "00:00:00",
+                                        Style(64.0f, Palette::kTitle, true));
+
+  auto& grid = kit.Grid(panel, "Tiles", UiBox::At({0.5f, 0.5f}, {0.0f, 20.0f}, {870.0f, 380.0f}), kOfferTiles,
+                        {270.0f, 360.0f}, {30.0f, 0.0f});
+  for (int i = 0; i < kOfferTiles; ++i) {
+    auto& slot = kit.Inset(grid, "Tile" + std::to_string(i), UiBox::Centered({0.0f, 0.0f}, {270.0f, 360.0f}));
+    auto& tile = slot.GameObject().AddComponent<Game::Shop::SpecialOfferWindowTile>();
+    tile.image = &kit.Icon(slot.GameObject(), "Image", UiSprite::kGift, UiBox::At({0.5f, 1.0f}, {0.0f, -30.0f}, {190.0f, 190.0f}, {0.5f, 1.0f}),
+                           Palette::kText);
+    tile.text = &kit.PlainLabel(slot.GameObject(), "Text", UiBox::Row(0.0f, 70.0f, 100.0f, 16.0f), "",
+                                Style(56.0f, Palette::kText, true));
+    window.tiles.emplace_back(&tile);
+  }
+
+  auto& footer = UiKit::Node(panel, "Footer", UiBox::Row(0.0f, 140.0f, 200.0f));
+  auto take = kit.Button(footer, "TakeButton", UiBox::Centered({0.0f, 0.0f}, {620.0f, 170.0f}), ButtonStyle::Primary,
+                         "take_offer");
+  window.takeButton = take.button;
+  footer.SetActive(false);
+  window.footer = &footer;
+  auto notice = Style(52.0f, Palette::kTextMuted, true);
+  window.noInternetText = &kit.Label(panel, "NoInternet", UiBox::Row(0.0f, 140.0f, 160.0f, 80.0f), "no_internet", notice).GameObject();
+  window.noInternetText->SetActive(false);
+  window.loadingObject = &kit.Label(panel, "Loading", UiBox::Row(0.0f, 140.0f, 160.0f, 80.0f), "loading", notice).GameObject();
+  window.loadingObject->SetActive(false);
+  window.autoInitialize = true;
+  object.SetActive(true);
+}
+
+// The hints point and tell; they never take a press meant for the menu under them.
+void LetPressesThrough(SceneObject& object) {
+  for (auto* graphic : object.GetComponentsInChildren<Engine::Graphic>(true)) graphic->raycastTarget = false;
+}
+
+void AddTutorialWindow(const UiKit& kit, SceneObject& root) {
+  auto& object = kit.WindowRoot(root, "TutorialWindow", false);
+  auto& window = object.AddComponent<Game::Level::TutorialWindow>();
+  auto& boost = UiKit::Node(object, "BoostHint", UiBox::At({0.5f, 0.0f}, {0.0f, 520.0f}, {760.0f, 300.0f}, {0.5f, 0.5f}));
+  kit.Inset(boost, "Pill", UiBox::Fill(), Palette::kBackdrop);
+  kit.Icon(boost, "Bolt", UiSprite::kBolt, UiBox::At({0.5f, 1.0f}, {0.0f, -20.0f}, {130.0f, 130.0f}, {0.5f, 1.0f}),
+           Palette::kCoinGold);
+  kit.Label(boost, "Text", UiBox::Row(0.0f, 70.0f, 110.0f, 30.0f), "hold_to_boost", Style(60.0f, Palette::kText, true));
+  boost.SetActive(false);
+  window.boostAnimation = &boost;
+
+  // Placed over the engine button when it shows.
+  auto& upgrade = UiKit::Node(object, "UpgradeHint", UiBox::Centered({0.0f, 0.0f}, {520.0f, 360.0f}));
+  kit.Icon(upgrade, "Arrow", UiSprite::kArrow, UiBox::At({0.5f, 0.5f}, {0.0f, 150.0f}, {140.0f, 140.0f}), Palette::kTitle);
+  auto& caption = kit.Inset(upgrade, "Caption", UiBox::At({0.5f, 0.5f}, {0.0f, 280.0f}, {520.0f, 110.0f}), Palette::kBackdrop);
+  kit.Label(caption.GameObject(), "Text", UiBox::Fill(10.0f), "upgrade_hint", Style(50.0f, Palette::kTitle, true));
+  upgrade.SetActive(false);
+  window.upgradeAnimation = &upgrade;
+  LetPressesThrough(object);
+  window.autoInitialize = true;
+  object.SetActive(true);
+}
+
+void AddDebugWindow(const UiKit& kit, SceneObject& root, bool force) {
+  // The toggle and the window go together: the window takes both away when the panel is not wanted.
+  auto& holder = UiKit::Node(root, "DebugPanel", UiBox::Fill());
+  auto& object = kit.WindowRoot(holder, "DebugWindow");
+  auto& window = object.AddComponent<Game::Level::DebugWindow>();
+  window.debugObject = &holder;
+  window.ignoreRemoteConfig = force;
+  auto& panel = kit.Panel(object, "Panel", UiBox::Centered({0.0f, 0.0f}, {900.0f, 1120.0f}));
+  kit.Title(panel, "debug", 140.0f, 150.0f);
+  auto close = kit.Button(panel, "CloseButton", UiBox::At({1.0f, 1.0f}, {-24.0f, -24.0f}, {110.0f, 110.0f}, {1.0f, 1.0f}),
+                          ButtonStyle::Close, "", UiSprite::kClose);
+  OnClick(close, window, [](Game::Level::DebugWindow& debug) { debug.Hide(); });
+  auto& list = kit.List(panel, "Actions", UiBox{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -190.0f}, {-120.0f, -240.0f}}, 30.0f);
+  const auto action = [&](const char* name, const char* key, ButtonStyle style, auto handler) {
+    auto& item = UiKit::ListItem(list, name, 170.0f);
+    auto button = kit.Button(item, "Button", UiBox::Centered({0.0f, 0.0f}, {700.0f, 150.0f}), style, key);
+    OnClick(button, window, handler);
+    return button;
+  };
+  action("AddCash", "debug_add_cash", ButtonStyle::Primary,
+         [](Game::Level::DebugWindow& debug) { debug.AddCash(static_cast<std::int32_t>(kDebugCash)); });
+  action("UnlockCars", "debug_unlock_cars", ButtonStyle::Secondary, [](Game::Level::DebugWindow& debug) { debug.UnlockAllCars(); });
+  action("UnlockSkins", "debug_unlock_skins", ButtonStyle::Secondary, [](Game::Level::DebugWindow& debug) { debug.UnlockAllSkin(); });
+  // The one that cannot be undone, in the warning colour.
+  action("Wipe", "debug_wipe", ButtonStyle::Primary, [](Game::Level::DebugWindow& debug) { debug.ClearData(); })
+      .face->color = Palette::kWarning;
+
+  // In the bottom corner, clear of the panels.
+  auto toggle = kit.Button(holder, "DebugToggle", UiBox::At({0.0f, 0.0f}, {24.0f, 24.0f}, {200.0f, 100.0f}, {0.0f, 0.0f}),
+                           ButtonStyle::Disabled, "debug");
+  OnClick(toggle, window, [](Game::Level::DebugWindow& debug) { debug.Toggle(); });
+  window.autoInitialize = true;
+  object.SetActive(true);
+  holder.SetActive(true);
+}
+
+}  // namespace
+
+void AddShopItems(Game::Shop::LevelShop& shop) {
+  using Tier = Game::Shop::SpecialBonus::Tier;
+  shop.premiumItems = {Cash(10), Cash(40), Gems(20), Gems(80), Boosts(3, Tier::Tier1, Cash(5))};
+  shop.specialOffersTier1 = {Offer({Car("offer_car_tier1", {0, 1}, Gems(40)), Cash(20), Gems(30)}),
+                             Offer({Skin("offer_skin_tier1", Gems(30)), Cash(30), Boosts(3, Tier::Tier1, Cash(10))})};
+  shop.specialOffersTier2 = {Offer({Car("offer_car_tier2", {1, 2}, Gems(80)), Skin("offer_skin_tier2", Gems(50)), Cash(40)})};
+  shop.specialOffersTier3 = {Offer({Car("offer_car_tier3", {2, 3}, Gems(150)), Gems(100), Boosts(5, Tier::Tier2, Cash(60))})};
+}
+
+void AddShopWindows(Engine::SceneObject& canvasRoot, bool forceDebugPanel) {
+  const UiKit kit;
+  AddShopWindow(kit, canvasRoot);
+  AddSpecialOfferWindow(kit, canvasRoot);
+  AddTutorialWindow(kit, canvasRoot);
+  AddDebugWindow(kit, canvasRoot, forceDebugPanel);
+}
+
+}  // namespace Game::Content

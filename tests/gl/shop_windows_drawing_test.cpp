@@ -1,0 +1,244 @@
+// The shop, special offer, tutorial and debug windows as the gameplay scene builds them, shown over
+// the road in a portrait window (the 1080x1920 reference at half size) and probed: the panel drawn
+// inside the screen, its texts present, its buttons in their colours, nothing overlapping.
+#include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/graphic_raycaster.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/content/shop_windows.h"
+#include "game/content/ui_palette.h"
+#include "game/screens/debug/debug_window.h"
+#include "game/screens/hints/tutorial_window.h"
+#include "game/screens/shop/shop_items.h"
+#include "game/screens/shop/shop_window.h"
+#include "game/screens/shop/special_offer_window.h"
+#include "tests/gl/gl_test_support.h"
+
+namespace Engine::Testing {
+namespace {
+
+namespace Palette = Game::Content::Palette;
+using Game::Shop::CurrencyPack;
+
+constexpr Color kSky{0.55f, 0.72f, 0.90f, 1.0f};
+constexpr Color kRoad{0.42f, 0.42f, 0.44f, 1.0f};
+
+struct WindowCase {
+  const char* name;
+  const char* object;
+  std::function<void(SceneObject& window)> show;
+  std::vector<std::pair<const char*, Color>> buttons;
+  std::vector<const char*> texts;
+  const char* panel = "Panel";
+};
+
+template <typename T>
+T& Logic(SceneObject& window) {
+  auto* logic = window.GetComponent<T>();
+  EXPECT_NE(logic, nullptr);
+  return *logic;
+}
+
+std::shared_ptr<CurrencyPack> Pack(CurrencyPack::CurrencyType type, int amount) {
+  auto pack = std::make_shared<CurrencyPack>();
+  pack->type = type;
+  pack->defaultValue = amount;
+  pack->icon = type == CurrencyPack::CurrencyType::Gems ? "IconGem" : "IconCoin";
+  return pack;
+}
+
+const WindowCase kCases[] = {
+    {"Shop", "ShopWindow",
+     [](SceneObject& window) {
+       auto& shop = Logic<Game::Shop::ShopWindow>(window);
+       shop.Show(false);
+       // Without a level the window builds no rows of its own: the picture's rows are set here, in
+       // the order the window lays them.
+       auto bonus = std::make_shared<Game::Shop::SpecialBonus>();
+       bonus->_amount = 3;
+       shop.bonusItemsPool.GetItem().Set(bonus);
+       for (auto pack : {Pack(CurrencyPack::CurrencyType::Cash, 10), Pack(CurrencyPack::CurrencyType::Gems, 80)}) {
+         auto& row = shop.currencyItemsPool.GetItem();
+         row.Transform().SetAsFirstSibling();
+         row.Set(pack);
+       }
+       auto& offer = shop.offersPool.GetItem();
+       offer.Transform().SetAsFirstSibling();
+       offer.leftTimeText->SetText("02:05:09");
+     },
+     {{"Panel/Content/OfferRow/OpenButton", Palette::kPrimaryButton},
+      {"Panel/Content/CurrencyRow/GetButton", Palette::kPrimaryButton},
+      {"Panel/CloseButton", Palette::kWarning}},
+     {"Panel/Title", "Panel/Content/OfferRow/Title", "Panel/Content/OfferRow/LeftTime", "Panel/Content/CurrencyRow/Value",
+      "Panel/Content/CurrencyRow/Currency", "Panel/Content/BonusRow/Reward"}},
+    {"ShopOffline", "ShopWindow",
+     [](SceneObject& window) {
+       auto& shop = Logic<Game::Shop::ShopWindow>(window);
+       shop.Show(false);
+       shop.OnConnectionChecked(false);
+     },
+     {{"Panel/CloseButton", Palette::kWarning}},
+     {"Panel/Title", "Panel/NoInternet"}},
+    {"SpecialOffer", "SpecialOfferWindow",
+     [](SceneObject& window) {
+       auto offer = std::make_shared<Game::Shop::SpecialOffer>();
+       offer->items = {Pack(CurrencyPack::CurrencyType::Cash, 20), Pack(CurrencyPack::CurrencyType::Gems, 30),
+                       Pack(CurrencyPack::CurrencyType::Gems, 5)};
+       auto& logic = Logic<Game::Shop::SpecialOfferWindow>(window);
+       logic.Show(offer, nullptr);
+       logic.timeLeftText->SetText("11:42:07");
+     },
+     {{"Panel/Footer/TakeButton", Palette::kPrimaryButton}, {"Panel/CloseButton", Palette::kWarning}},
+     {"Panel/Title", "Panel/EndsIn", "Panel/TimeLeft", "Panel/Tiles/Tile0/Text", "Panel/Tiles/Tile2/Text"}},
+    {"Debug", "DebugPanel/DebugWindow",
+     [](SceneObject& window) { Logic<Game::Level::DebugWindow>(window).Show(false); },
+     {{"Panel/Actions/AddCash/Button", Palette::kPrimaryButton},
+      {"Panel/Actions/UnlockCars/Button", Palette::kSecondaryButton},
+      {"Panel/Actions/Wipe/Button", Palette::kWarning}},
+     {"Panel/Title", "Panel/Actions/UnlockSkins/Button/Label"}},
+};
+
+class ShopWindowsDrawingTest : public GlTest, public ::testing::WithParamInterface<WindowCase> {
+ protected:
+  Window::Settings WindowSettings() const override { return {"shop windows", 540, 960, false}; }
+
+  void SetUp() override {
+    GlTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    canvas_ = &SceneObject::Create("Main Canvas");
+    canvas_->SetActive(false);
+    canvas_->AddComponent<Canvas>();
+    auto& scaler = canvas_->AddComponent<CanvasScaler>();
+    scaler.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = {1080.0f, 1920.0f};
+    scaler.matchWidthOrHeight = 0.5f;
+    canvas_->AddComponent<GraphicRaycaster>();
+    for (const auto& [name, colour, low, high] :
+         {std::tuple{"Sky", kSky, 0.45f, 1.0f}, std::tuple{"Road", kRoad, 0.0f, 0.45f}}) {
+      auto& band = SceneObject::Create(name);
+      band.Transform().SetParent(&canvas_->Transform(), false);
+      auto& rect = EnsureRectTransform(band);
+      rect.SetAnchorMin({0.0f, low});
+      rect.SetAnchorMax({1.0f, high});
+      rect.SetSizeDelta({0.0f, 0.0f});
+      auto& image = band.AddComponent<Image>();
+      image.color = colour;
+      image.raycastTarget = false;
+    }
+    Game::Content::AddShopWindows(*canvas_, true);
+    canvas_->SetActive(true);
+    world_.StepFrame(0.02);
+  }
+
+  SceneObject* Under(SceneObject& window, const char* path) const {
+    auto* found = window.Transform().Find(path);
+    return found ? &found->GameObject() : nullptr;
+  }
+  static Rect OnScreen(const SceneObject& object) {
+    const auto corners = EnsureRectTransform(const_cast<SceneObject&>(object)).GetWorldCorners();
+    return {corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
+  }
+
+  SceneObject* canvas_ = nullptr;
+};
+
+TEST_P(ShopWindowsDrawingTest, TheWindowShowsItsPanelTextsAndButtonsInsideTheScreen) {
+  const WindowCase& shown = GetParam();
+  auto* found = canvas_->Transform().Find(shown.object);
+  ASSERT_NE(found, nullptr) << shown.object;
+  SceneObject& window = found->GameObject();
+  shown.show(window);
+  world_.StepFrame(0.02);
+  world_.StepFrame(0.02);
+  const Frame frame = StepAndCapture();
+  ASSERT_TRUE(frame.image);
+  const Rect screen = frame.Whole();
+  const auto white = [](Color c) { return c.r > 0.8f && c.g > 0.8f && c.b > 0.8f; };
+  const auto lettered = [](Color c) {
+    return (c.r > 0.6f && c.g > 0.65f && c.b > 0.75f) || (c.r > 0.9f && c.g > 0.6f && c.b < 0.3f) ||
+           (c.r < 0.5f && c.g > 0.7f && c.b > 0.9f);
+  };
+  const auto area = [&](const Rect& rect) { return frame.Count(rect, [](Color) { return true; }); };
+
+  auto* panel = Under(window, shown.panel);
+  ASSERT_NE(panel, nullptr);
+  const Rect box = OnScreen(*panel);
+  EXPECT_GE(box.x, 0.0f) << "the panel inside the screen";
+  EXPECT_LE(box.XMax(), screen.width);
+  EXPECT_GE(box.y, 0.0f);
+  EXPECT_LE(box.YMax(), screen.height);
+
+  for (const auto& [path, colour] : shown.buttons) {
+    auto* button = Under(window, path);
+    ASSERT_NE(button, nullptr) << path;
+    EXPECT_TRUE(button->ActiveInHierarchy()) << path;
+    const Rect face = OnScreen(*button);
+    EXPECT_GE(face.x, box.x) << path << " inside the panel";
+    EXPECT_LE(face.XMax(), box.XMax()) << path;
+    EXPECT_GE(face.y, box.y) << path;
+    EXPECT_LE(face.YMax(), box.YMax()) << path;
+    EXPECT_GT(frame.CountNear(face, colour, 0.05f), area(face) / 3) << path << " face in its colour";
+    EXPECT_GT(frame.Count(face, white), area(face) / 50) << path << " label or icon on it";
+  }
+  for (const char* path : shown.texts) {
+    auto* label = Under(window, path);
+    ASSERT_NE(label, nullptr) << path;
+    EXPECT_TRUE(label->ActiveInHierarchy()) << path;
+    EXPECT_GT(frame.Count(OnScreen(*label), lettered), 40) << path << " shows letters";
+  }
+}
+
+TEST_P(ShopWindowsDrawingTest, ItsTextsAndButtonsDoNotOverlap) {
+  const WindowCase& shown = GetParam();
+  auto* found = canvas_->Transform().Find(shown.object);
+  ASSERT_NE(found, nullptr) << shown.object;
+  SceneObject& window = found->GameObject();
+  shown.show(window);
+  world_.StepFrame(0.02);
+  world_.StepFrame(0.02);
+  StepAndCapture();
+  std::vector<std::string> paths(shown.texts.begin(), shown.texts.end());
+  for (const auto& [path, colour] : shown.buttons) paths.emplace_back(path);
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    for (std::size_t j = i + 1; j < paths.size(); ++j) {
+      if (paths[i].starts_with(paths[j] + "/") || paths[j].starts_with(paths[i] + "/")) continue;
+      const Rect a = OnScreen(*Under(window, paths[i].c_str()));
+      const Rect b = OnScreen(*Under(window, paths[j].c_str()));
+      const bool apart = a.XMax() <= b.x || b.XMax() <= a.x || a.YMax() <= b.y || b.YMax() <= a.y;
+      EXPECT_TRUE(apart) << paths[i] << " and " << paths[j];
+    }
+  }
+}
+
+class TutorialHintsDrawingTest : public ShopWindowsDrawingTest {};
+
+// The hints over the menu: drawn, and never a target for the pointer.
+TEST_F(TutorialHintsDrawingTest, TheHintsDrawWithoutTakingPresses) {
+  auto* found = canvas_->Transform().Find("TutorialWindow");
+  ASSERT_NE(found, nullptr);
+  auto& hints = Logic<Game::Level::TutorialWindow>(found->GameObject());
+  hints.boostAnimation->SetActive(true);
+  hints.Show(false);
+  world_.StepFrame(0.02);
+  const Frame frame = StepAndCapture();
+  ASSERT_TRUE(frame.image);
+  const Rect hint = OnScreen(*hints.boostAnimation);
+  EXPECT_GT(frame.Count(hint, [](Color c) { return c.r > 0.9f && c.g > 0.6f && c.b < 0.3f; }), 40) << "the bolt";
+  for (auto* graphic : found->GameObject().GetComponentsInChildren<Graphic>(true)) {
+    EXPECT_FALSE(graphic->raycastTarget) << graphic->GameObject().Name();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ShopWindowsDrawingTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace Engine::Testing
