@@ -1,11 +1,16 @@
+#include "engine/scene/scene_functions.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "game/content/gameplay_scene.h"
 #include "game/content/hud_content.h"
 #include "game/content/level_content.h"
+#include "game/content/menu_windows.h"
+#include "game/content/result_windows.h"
 #include "game/content/sounds_content.h"
 #include "game/content/ui_roots_content.h"
+#include "game/duel/level/level_facade.h"
 #include "game/foundation/transitions/transitions_manager.h"
+#include "game/screens/common/level_link.h"
 
 namespace Game::Content {
 
@@ -27,8 +32,17 @@ std::vector<GameplaySceneStep> GameplaySceneSteps() {
       {"ui roots", [](GameplaySceneContext&) { AddUiRoots(ContentRoot("UI")); }},
       // The level, its match and cars, the maps and traps, the camera rig.
       {"duel", [](GameplaySceneContext& context) { AddLevel(context); }},
+      // The screens' view of the level, beside its facade, before any screen asks for it.
+      {"screens link", [](GameplaySceneContext&) {
+         if (auto* level = Engine::FindObjectOfType<Game::Level::LevelFacade>()) {
+           level->GameObject().AddComponent<Game::Screens::LevelLink>();
+         }
+       }},
       // The in-match windows read the level when they are set up, so they come after it.
       {"hud", [](GameplaySceneContext& context) { AddHud(context.canvasRoot); }},
+      // Over the in-match windows; the result screen over the menu.
+      {"menu", [](GameplaySceneContext& context) { AddMenuWindows(context); }},
+      {"result", [](GameplaySceneContext& context) { AddResultWindows(context); }},
   };
 }
 

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/core/event.h"
+#include "engine/scene/behaviour.h"
+#include "game/screens/tournament/tournament_ladder.h"
+
+namespace Game::Car {
+struct RewardInfo;
+}
+
+namespace Game::Screens {
+
+// Takes a completed match to the result screen the way the leaderboards do: a lost match at once,
+// a won one after the ladder window is closed. While the scene has no ladder window (the flow's
+// showWindow is empty) a won match goes straight to the result as well. After a won fight on an
+// ordinary level the next-fight banner restores the level when it hides; while the scene has no
+// banner (nextFightShownElsewhere false) this route restores it once the next opponent has driven in.
+class ResultRoute : public ::Engine::Behaviour {
+ public:
+  // Longer than the next opponent's drive-in, which the restore would cut short.
+  static constexpr float kNextFightSeconds = 2.0f;
+
+  // The ladder window's builder fills showWindow and hideWindow and calls Close from its button.
+  LeaderBoardsFlow flow;
+  // Set by the builder of a next-fight banner that restores the level itself.
+  bool nextFightShownElsewhere = false;
+  float nextFightSeconds = kNextFightSeconds;
+
+ protected:
+  // The result screen and the main menu may be made after the route, so it joins them here.
+  void Start() override;
+
+ private:
+  void OnCompleted(const ::Game::Car::RewardInfo& reward);
+  void OnContinued(const ::Game::Car::RewardInfo& reward);
+  ::Engine::Routine RestoreForNextFight();
+
+  ::Engine::Connection completed_;
+  ::Engine::Connection restored_;
+  ::Engine::Connection continued_;
+};
+
+}  // namespace Game::Screens
