@@ -7,6 +7,8 @@
 #include "game/content/menu_windows.h"
 #include "game/content/result_windows.h"
 #include "game/content/sounds_content.h"
+#include "game/content/stage_windows.h"
+#include "game/content/tournament_windows.h"
 #include "game/content/ui_roots_content.h"
 #include "game/duel/level/level_facade.h"
 #include "game/foundation/transitions/transitions_manager.h"
@@ -43,6 +45,8 @@ std::vector<GameplaySceneStep> GameplaySceneSteps() {
       // Over the in-match windows; the result screen over the menu.
       {"menu", [](GameplaySceneContext& context) { AddMenuWindows(context); }},
       {"result", [](GameplaySceneContext& context) { AddResultWindows(context); }},
+      {"stage windows", [](GameplaySceneContext& context) { AddStageWindows(context.canvasRoot); }},
+      {"tournament windows", [](GameplaySceneContext& context) { AddTournamentWindows(context.canvasRoot); }},
   };
 }
 

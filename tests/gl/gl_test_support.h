@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -132,8 +133,10 @@ class GlTest : public WorldTest {
     const char* folder = std::getenv("ROPE_DUEL_GL_PICTURES");
     if (folder == nullptr || *folder == '\0') return;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const auto path = std::filesystem::path(folder) /
-                      (std::string(info->test_suite_name()) + "." + info->name() + "-" + std::to_string(captures_) + ".png");
+    // Parameterised cases have slashes in their names: one file per case, not a folder.
+    std::string name = std::string(info->test_suite_name()) + "." + info->name() + "-" + std::to_string(captures_) + ".png";
+    std::replace(name.begin(), name.end(), '/', '_');
+    const auto path = std::filesystem::path(folder) / name;
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
   }

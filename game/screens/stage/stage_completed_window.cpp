@@ -127,6 +127,7 @@ void StageCompletedWindow::ShowWindow(const ::Game::Car::RewardInfo& shown) {
   const auto car = CarByName(reward.newUnlockedCar);
   if (!car) return ShowStageCompleted();
   ShowIcon(mapImage, car->icon);
+  SetActive(bossTag, true);
   Show();
   if (auto* description = descText.Get()) description->SetText(Localized(newCarToUnlockLocaleKey));
   auto* rooms = ::Game::Player::NameGenerator::Instance();
@@ -150,6 +151,7 @@ void StageCompletedWindow::ShowStageCompleted() {
   SetCaption(goLocaleKey);
   SetActive(unlockCarByAdObject, false);
   SetActive(normalUnlockObject, true);
+  SetActive(bossTag, false);
   next_ = {};
   auto* level = ::Game::Level::IDuelLevel::Instance();
   auto* current = level ? level->CurrentConfig() : nullptr;

@@ -38,6 +38,8 @@ class StageCompletedWindow : public ::Utils::UI::WindowSingleton<StageCompletedW
   ::Engine::Ref<::Engine::ParticleSystem> effects;
   ::Engine::Ref<::Engine::SceneObject> unlockCarByAdObject;
   ::Engine::Ref<::Engine::SceneObject> normalUnlockObject;
+  // The tag over a presented boss car; hidden on the next-stage view.
+  ::Engine::Ref<::Engine::SceneObject> bossTag;
   ::Game::Car::RewardInfo reward;
   bool unlockBossByVideo = true;
   std::int32_t roomsToShowBossByVideo = 0;

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "game/foundation/windows/window.h"
+#include "game/screens/tournament/championship_chest.h"
+
+namespace Engine {
+class SceneObject;
+class Text;
+}  // namespace Engine
+
+namespace Game::Screens {
+
+// The reward chest's window: the chest to tap open, then one row per reward as each is revealed.
+class ChampionshipChestWindow : public ::Utils::UI::Window {
+ public:
+  ChampionshipChest chest;
+  // Reward rows from the first reward on: the row's object and its text.
+  struct RewardRow {
+    ::Engine::Ref<::Engine::SceneObject> row;
+    ::Engine::Ref<::Engine::Text> text;
+  };
+  std::vector<RewardRow> rewardRows;
+  ::Engine::Ref<::Engine::SceneObject> tapHint;
+  ::Engine::Ref<::Engine::SceneObject> collectButton;
+
+  // A tap on the chest: opens it, then reveals the next reward once the cooldown is over.
+  void Tapped();
+  void Refresh();
+
+ protected:
+  void OnShown() override { chest.Shown(); }
+  void OnHidden() override { chest.Hidden(); }
+  void Update() override;
+  void LateUpdate() override { Refresh(); }
+
+ private:
+  bool tapped_ = false;
+};
+
+}  // namespace Game::Screens

@@ -1,0 +1,131 @@
+// The tournament and stage windows as the scene builds them: their buttons reach their logic, and
+// what the logic holds is what their widgets show.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/content/stage_windows.h"
+#include "game/content/tournament_windows.h"
+#include "game/content/ui_palette.h"
+#include "game/screens/tournament/championship_chest_window.h"
+#include "game/screens/tournament/leader_boards_window.h"
+#include "game/screens/tournament/rate_me_window.h"
+#include "game/screens/tournament/stage_progress_window.h"
+#include "tests/engine/scene/scene_test_support.h"
+
+namespace {
+
+using Engine::SceneObject;
+
+class TournamentWindowsTest : public Engine::Testing::WorldTest {
+ protected:
+  void SetUp() override {
+    canvas_ = &SceneObject::Create("Main Canvas");
+    canvas_->SetActive(false);
+    canvas_->AddComponent<Engine::Canvas>();
+    Game::Content::AddStageWindows(*canvas_);
+    Game::Content::AddTournamentWindows(*canvas_);
+    canvas_->SetActive(true);
+    world_.StepFrame(0.02);
+  }
+
+  SceneObject& Object(const std::string& path) const {
+    auto* found = canvas_->Transform().Find(path);
+    EXPECT_NE(found, nullptr) << path;
+    return found->GameObject();
+  }
+  template <typename T>
+  T& Get(const std::string& path) const {
+    auto* component = Object(path).GetComponent<T>();
+    EXPECT_NE(component, nullptr) << path;
+    return *component;
+  }
+  void Click(const std::string& path) const { Get<Engine::Button>(path).onClick.Raise(); }
+
+  SceneObject* canvas_ = nullptr;
+};
+
+TEST_F(TournamentWindowsTest, TheRateStarsRateThroughThePopupAndTheCloseControlsOnlyHideIt) {
+  struct Case {
+    const char* button;
+    bool opensStore;
+    bool rated;
+  };
+  // In this order: a rating is saved for good.
+  for (const Case& c : {Case{"RateMePopUp/Panel/Close", false, false}, Case{"RateMePopUp/Panel/Later", false, false},
+                        Case{"RateMePopUp/Panel/Star2", false, true}, Case{"RateMePopUp/Panel/Star5", true, true}}) {
+    auto& window = Get<Game::Screens::RateMeWindow>("RateMePopUp");
+    window.popup = Game::Screens::RateMePopUp{};
+    std::vector<std::string> opened;
+    window.popup.openUrl = [&opened](const std::string& link) {
+      opened.push_back(link);
+      return true;
+    };
+    // The window's hooks are put in at its set-up; a fresh popup takes them again.
+    window.popup.showWindow = [&window] { window.Show(); };
+    window.popup.hideWindow = [&window] { window.Hide(); };
+    window.Show();
+    ASSERT_FALSE(window.IsHidden());
+    Click(c.button);
+    EXPECT_TRUE(window.IsHidden()) << c.button;
+    EXPECT_EQ(opened.size(), c.opensStore ? 1u : 0u) << c.button;
+    EXPECT_EQ(window.popup.UserRated(), c.rated) << c.button;
+  }
+}
+
+TEST_F(TournamentWindowsTest, TheLadderShowsOneCardPerPlaceWithNicknamesAsTypedAndThePlayersCardMarked) {
+  auto& window = Get<Game::Screens::LeaderBoardsWindow>("LeaderBoardsWindow");
+  window.ladder.Build({"Rusty", "<color=red>Bolt</color>", "Grip"}, 1, "Me");
+  world_.StepFrame(0.02);
+  const auto cards = window.ladder.Cards();
+  ASSERT_EQ(cards.size(), 4u);
+  for (std::size_t i = 0; i < window.cards.size(); ++i) {
+    const auto& view = window.cards[i];
+    ASSERT_NE(view.card.Get(), nullptr);
+    EXPECT_EQ(view.card->ActiveSelf(), i < cards.size()) << "card " << i;
+    if (i >= cards.size()) continue;
+    EXPECT_EQ(view.nickname->GetText(), cards[i].nickname);
+    EXPECT_FALSE(view.nickname->Settings().richText) << "a nickname is never markup";
+    EXPECT_EQ(view.place->GetText(), std::to_string(cards[i].place));
+    EXPECT_EQ(view.background->color == Game::Content::Palette::kPrimaryButton, cards[i].isPlayer) << "card " << i;
+  }
+}
+
+TEST_F(TournamentWindowsTest, TheStageRowShowsTheLevelsStarsFullOrEmpty) {
+  auto& window = Get<Game::Screens::StageProgressWindow>("StageProgressWindow");
+  Game::Screens::FillStarRow({true, false, false, false}, false, window.levelStars.stars);
+  world_.StepFrame(0.02);
+  int shown = 0, full = 0;
+  for (const auto& star : window.starImages) {
+    if (!star->GameObject().ActiveSelf()) continue;
+    ++shown;
+    if (star->sprite == window.completedSprite) ++full;
+  }
+  EXPECT_EQ(shown, 3) << "one star per opponent but the last";
+  EXPECT_EQ(full, 1);
+}
+
+TEST_F(TournamentWindowsTest, TheChestOpensOnItsFirstTapAndItsRowsShowOnlyWhatIsRevealed) {
+  auto& window = Get<Game::Screens::ChampionshipChestWindow>("ChampionshipChestWindow");
+  window.Show();
+  world_.StepFrame(0.02);
+  EXPECT_FALSE(window.chest.IsGettingReward());
+  Click("ChampionshipChestWindow/Panel/Chest");
+  EXPECT_TRUE(window.chest.IsGettingReward());
+  world_.StepFrame(0.02);
+  for (const auto& row : window.rewardRows) EXPECT_FALSE(row.row->ActiveSelf()) << "nothing revealed yet";
+  window.chest.PlayerTappedForReward();
+  world_.StepFrame(0.02);
+  ASSERT_FALSE(window.chest.Rewards().empty());
+  EXPECT_TRUE(window.rewardRows[0].row->ActiveSelf());
+  EXPECT_EQ(window.rewardRows[0].text->GetText().rfind(window.chest.Rewards()[0].Name, 0), 0u);
+}
+
+}  // namespace

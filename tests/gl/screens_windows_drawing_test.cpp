@@ -1,0 +1,237 @@
+// The stage and tournament windows as the gameplay scene builds them, each shown over the road in a
+// portrait window (the 1080x1920 reference at half size) through the main canvas's scaler, and
+// probed: the panel drawn, its texts present, its buttons where the layout puts them.
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/graphic_raycaster.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/content/stage_windows.h"
+#include "game/content/tournament_windows.h"
+#include "game/content/ui_palette.h"
+#include "game/screens/stage/stage_completed_window.h"
+#include "game/screens/tournament/championship_chest_window.h"
+#include "game/screens/tournament/championship_window.h"
+#include "game/screens/tournament/leader_boards_window.h"
+#include "game/screens/tournament/rate_me_window.h"
+#include "game/screens/tournament/stage_progress_window.h"
+#include "tests/gl/gl_test_support.h"
+
+namespace Engine::Testing {
+namespace {
+
+namespace Palette = Game::Content::Palette;
+
+constexpr Color kSky{0.55f, 0.72f, 0.90f, 1.0f};
+constexpr Color kRoad{0.42f, 0.42f, 0.44f, 1.0f};
+
+struct WindowCase {
+  const char* name;
+  // The window's object under the canvas.
+  const char* object;
+  // Puts the window's logic in the state the picture shows, then shows it.
+  std::function<void(SceneObject& window)> show;
+  // Buttons (paths under the window) and the colour of their faces.
+  std::vector<std::pair<const char*, Color>> buttons;
+  // Labels (paths under the window) that must show letters.
+  std::vector<const char*> texts;
+  // The window's panel.
+  const char* panel = "Panel";
+};
+
+template <typename T>
+T& Logic(SceneObject& window) {
+  auto* logic = window.GetComponent<T>();
+  EXPECT_NE(logic, nullptr);
+  return *logic;
+}
+
+const std::vector<std::string> kOpponents{"Rusty", "<b>Bolt</b>", "Grip", "Torque", "Axle"};
+
+const WindowCase kCases[] = {
+    {"StageCompleted", "StageCompletedWindow",
+     [](SceneObject& window) {
+       auto& logic = Logic<Game::Screens::StageCompletedWindow>(window);
+       logic.ShowStageCompleted();
+     },
+     {{"Panel/NormalUnlock/NextButton", Palette::kPrimaryButton}},
+     {"Panel/Title", "Panel/Description", "Panel/NormalUnlock/NextButton/Label"}},
+    {"StageCompletedBossForVideo", "StageCompletedWindow",
+     [](SceneObject& window) {
+       // The boss branch's view as the window leaves it for a car offered for a video.
+       auto& logic = Logic<Game::Screens::StageCompletedWindow>(window);
+       logic.Show();
+       logic.descText->SetText("New epic car");
+       logic.unlockCarByAdObject->SetActive(true);
+       logic.normalUnlockObject->SetActive(false);
+       logic.bossTag->SetActive(true);
+     },
+     {{"Panel/UnlockCarByAd/VideoButton", Palette::kSecondaryButton}},
+     {"Panel/Title", "Panel/Description", "Panel/UnlockCarByAd/VideoButton/Label",
+      "Panel/UnlockCarByAd/NoThanksButton/Label", "Panel/PictureFrame/BossTag/Text"}},
+    {"StageProgress", "StageProgressWindow",
+     [](SceneObject& window) {
+       auto& logic = Logic<Game::Screens::StageProgressWindow>(window);
+       Game::Screens::FillStarRow({true, true, false, false, false}, false, logic.levelStars.stars);
+       logic.Show();
+     },
+     {},
+     {},
+     "Strip"},
+    {"LeaderBoards", "LeaderBoardsWindow",
+     [](SceneObject& window) {
+       auto& logic = Logic<Game::Screens::LeaderBoardsWindow>(window);
+       logic.ladder.Build(kOpponents, 2, "Player<i>One</i>");
+       logic.Show();
+     },
+     {{"Panel/GoNext", Palette::kPrimaryButton}},
+     {"Panel/Title", "Panel/Cards/Card0/Nickname", "Panel/Cards/Card3/Nickname", "Panel/SpecialArenaBar/Caption"}},
+    {"Championship", "ChampionshipWindow",
+     [](SceneObject& window) {
+       auto& logic = Logic<Game::Screens::ChampionshipWindow>(window);
+       int filler = 0;
+       logic.board.Activate(false, {"Rusty", "Grip", "Axle"}, "Player", [&filler] { return "Rival" + std::to_string(++filler); });
+       logic.Show();
+     },
+     {{"Panel/OkButton", Palette::kPrimaryButton}},
+     {"Panel/Title", "Panel/Bracket/Place0/Nickname", "Panel/Bracket/Place7/Nickname"}},
+    {"ChampionshipChest", "ChampionshipChestWindow",
+     [](SceneObject& window) {
+       auto& logic = Logic<Game::Screens::ChampionshipChestWindow>(window);
+       logic.chest.engineUpgradePrice = [] { return 100; };
+       logic.Show();
+       logic.chest.Opened();
+       logic.chest.PlayerTappedForReward();
+     },
+     {{"Panel/Collect", Palette::kPrimaryButton}},
+     {"Panel/Title", "Panel/Reward0/Text"}},
+    {"RateMe", "RateMePopUp", [](SceneObject& window) { Logic<Game::Screens::RateMeWindow>(window).Show(); },
+     {{"Panel/Later", Palette::kSecondaryButton}, {"Panel/Close", Palette::kWarning}},
+     {"Panel/Title", "Panel/Text", "Panel/Later/Label"}},
+};
+
+class ScreensWindowsDrawingTest : public GlTest, public ::testing::WithParamInterface<WindowCase> {
+ protected:
+  Window::Settings WindowSettings() const override { return {"screens windows", 540, 960, false}; }
+
+  void SetUp() override {
+    GlTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    canvas_ = &SceneObject::Create("Main Canvas");
+    canvas_->SetActive(false);
+    canvas_->AddComponent<Canvas>();
+    auto& scaler = canvas_->AddComponent<CanvasScaler>();
+    scaler.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = {1080.0f, 1920.0f};
+    scaler.matchWidthOrHeight = 0.5f;
+    canvas_->AddComponent<GraphicRaycaster>();
+    // The scene behind: sky over road, as the gameplay camera films it.
+    for (const auto& [name, colour, low, high] :
+         {std::tuple{"Sky", kSky, 0.45f, 1.0f}, std::tuple{"Road", kRoad, 0.0f, 0.45f}}) {
+      auto& band = SceneObject::Create(name);
+      band.Transform().SetParent(&canvas_->Transform(), false);
+      auto& rect = EnsureRectTransform(band);
+      rect.SetAnchorMin({0.0f, low});
+      rect.SetAnchorMax({1.0f, high});
+      rect.SetSizeDelta({0.0f, 0.0f});
+      auto& image = band.AddComponent<Image>();
+      image.color = colour;
+      image.raycastTarget = false;
+    }
+    Game::Content::AddStageWindows(*canvas_);
+    Game::Content::AddTournamentWindows(*canvas_);
+    canvas_->SetActive(true);
+    world_.StepFrame(0.02);
+  }
+
+  SceneObject* Under(SceneObject& window, const char* path) const {
+    auto* found = window.Transform().Find(path);
+    return found ? &found->GameObject() : nullptr;
+  }
+  static Rect OnScreen(const SceneObject& object) {
+    const auto corners = EnsureRectTransform(const_cast<SceneObject&>(object)).GetWorldCorners();
+    return {corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
+  }
+
+  SceneObject* canvas_ = nullptr;
+};
+
+TEST_P(ScreensWindowsDrawingTest, TheWindowShowsItsPanelTextsAndButtonsInsideTheScreen) {
+  const WindowCase& shown = GetParam();
+  auto* found = canvas_->Transform().Find(shown.object);
+  ASSERT_NE(found, nullptr) << shown.object;
+  SceneObject& window = found->GameObject();
+  shown.show(window);
+  world_.StepFrame(0.02);
+  const Frame frame = StepAndCapture();
+  ASSERT_TRUE(frame.image);
+  const Rect screen = frame.Whole();
+  const auto white = [](Color c) { return c.r > 0.8f && c.g > 0.8f && c.b > 0.8f; };
+  // White and muted letters, and gold ones.
+  const auto lettered = [](Color c) { return (c.r > 0.6f && c.g > 0.65f && c.b > 0.75f) || (c.r > 0.9f && c.g > 0.6f && c.b < 0.3f); };
+  const auto area = [&](const Rect& rect) { return frame.Count(rect, [](Color) { return true; }); };
+
+  auto* panel = Under(window, shown.panel);
+  ASSERT_NE(panel, nullptr);
+  const Rect box = OnScreen(*panel);
+  EXPECT_GE(box.x, 0.0f) << "the panel inside the screen";
+  EXPECT_LE(box.XMax(), screen.width);
+  EXPECT_GE(box.y, 0.0f);
+  EXPECT_LE(box.YMax(), screen.height);
+  const Rect margin{box.x + box.width * 0.02f, box.y + box.height * 0.4f, 4.0f, box.height * 0.2f};
+  EXPECT_GT(frame.Count(margin, [](Color c) { return Frame::Near(c, Palette::kPanel, 0.1f) || Frame::Near(c, Palette::kPanelBorder, 0.1f); }),
+            area(margin) / 2)
+      << "the panel's face along its left edge";
+
+  for (const auto& [path, colour] : shown.buttons) {
+    auto* button = Under(window, path);
+    ASSERT_NE(button, nullptr) << path;
+    const Rect face = OnScreen(*button);
+    EXPECT_GE(face.x, box.x) << path << " inside the panel";
+    EXPECT_LE(face.XMax(), box.XMax()) << path;
+    EXPECT_GE(face.y, box.y) << path;
+    EXPECT_LE(face.YMax(), box.YMax()) << path;
+    EXPECT_GT(frame.CountNear(face, colour, 0.05f), area(face) / 3) << path << " face in its colour";
+    EXPECT_GT(frame.Count(face, white), area(face) / 50) << path << " label or icon on it";
+  }
+  for (const char* path : shown.texts) {
+    auto* label = Under(window, path);
+    ASSERT_NE(label, nullptr) << path;
+    EXPECT_TRUE(label->ActiveInHierarchy()) << path;
+    EXPECT_GT(frame.Count(OnScreen(*label), lettered), 40) << path << " shows letters";
+  }
+}
+
+TEST_P(ScreensWindowsDrawingTest, ItsTextsAndButtonsDoNotOverlap) {
+  const WindowCase& shown = GetParam();
+  auto* found = canvas_->Transform().Find(shown.object);
+  ASSERT_NE(found, nullptr) << shown.object;
+  SceneObject& window = found->GameObject();
+  shown.show(window);
+  world_.StepFrame(0.02);
+  StepAndCapture();
+  std::vector<std::string> paths(shown.texts.begin(), shown.texts.end());
+  for (const auto& [path, colour] : shown.buttons) paths.emplace_back(path);
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    for (std::size_t j = i + 1; j < paths.size(); ++j) {
+      // A button's own label lies on it.
+      if (paths[i].starts_with(paths[j] + "/") || paths[j].starts_with(paths[i] + "/")) continue;
+      const Rect a = OnScreen(*Under(window, paths[i].c_str()));
+      const Rect b = OnScreen(*Under(window, paths[j].c_str()));
+      const bool apart = a.XMax() <= b.x || b.XMax() <= a.x || a.YMax() <= b.y || b.YMax() <= a.y;
+      EXPECT_TRUE(apart) << paths[i] << " and " << paths[j];
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ScreensWindowsDrawingTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace Engine::Testing
