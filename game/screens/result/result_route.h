@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/event.h"
+#include "engine/core/ref.h"
 #include "engine/scene/behaviour.h"
 #include "game/screens/tournament/tournament_ladder.h"
 
@@ -10,9 +11,12 @@ struct RewardInfo;
 
 namespace Game::Screens {
 
+class LeaderBoardsWindow;
+
 // Takes a completed match to the result screen the way the leaderboards do: a lost match at once,
-// a won one after the ladder window is closed. While the scene has no ladder window (the flow's
-// showWindow is empty) a won match goes straight to the result as well. After a won fight on an
+// a won one after the ladder window (`LeaderBoardsWindow`, its ladder built from the level's
+// opponents) is closed. While the scene has no ladder window, and on the championship level, whose
+// bracket has its own window, a won match goes straight to the result as well. After a won fight on an
 // ordinary level the next-fight banner restores the level when it hides; while the scene has no
 // banner (nextFightShownElsewhere false) this route restores it once the next opponent has driven in.
 class ResultRoute : public ::Engine::Behaviour {
@@ -20,7 +24,7 @@ class ResultRoute : public ::Engine::Behaviour {
   // Longer than the next opponent's drive-in, which the restore would cut short.
   static constexpr float kNextFightSeconds = 2.0f;
 
-  // The ladder window's builder fills showWindow and hideWindow and calls Close from its button.
+  // Used while the scene has no ladder window; otherwise the window's own flow is.
   LeaderBoardsFlow flow;
   // Set by the builder of a next-fight banner that restores the level itself.
   bool nextFightShownElsewhere = false;
@@ -31,10 +35,15 @@ class ResultRoute : public ::Engine::Behaviour {
   void Start() override;
 
  private:
+  LeaderBoardsFlow& Flow();
   void OnCompleted(const ::Game::Car::RewardInfo& reward);
+  // The ladder of the level now played, the player just above the opponent beaten; false when
+  // there is no ladder to show.
+  bool BuildLadder();
   void OnContinued(const ::Game::Car::RewardInfo& reward);
   ::Engine::Routine RestoreForNextFight();
 
+  ::Engine::Ref<LeaderBoardsWindow> ladderWindow_;
   ::Engine::Connection completed_;
   ::Engine::Connection restored_;
   ::Engine::Connection continued_;

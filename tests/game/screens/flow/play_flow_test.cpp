@@ -31,6 +31,7 @@
 #include "game/foundation/remote/remote_config.h"
 #include "game/screens/main_menu/main_window.h"
 #include "game/screens/result/complete_window.h"
+#include "game/screens/tournament/leader_boards_window.h"
 #include "platform/desktop/analytics_plugin.h"
 #include "tests/game/foundation/foundation_test_support.h"
 #include "tests/sdk/sdk_fixture.h"
@@ -106,7 +107,11 @@ class PlayFlowTest : public SdkTesting::SdkTest {
   void Click(const char* objectName) {
     auto* object = Engine::SceneObject::Find(objectName);
     ASSERT_NE(object, nullptr) << objectName;
-    ASSERT_TRUE(object->ActiveInHierarchy()) << objectName;
+    Click(*object);
+  }
+  void Click(Engine::SceneObject& target) {
+    auto* object = &target;
+    ASSERT_TRUE(object->ActiveInHierarchy()) << object->Name();
     const auto corners = object->GetComponent<Engine::RectTransform>()->GetWorldCorners();
     const Engine::Vector2 centre{(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f};
     Engine::Input::BeginFrame();
@@ -164,7 +169,17 @@ class PlayFlowTest : public SdkTesting::SdkTest {
     ASSERT_NE(booster, nullptr);
     EXPECT_FALSE(booster->IsHidden()) << "the in-fight windows come with the match";
     clock_.Advance(kInterstitialPeriod + 1s);
-    ASSERT_TRUE(FramesUntil([this] { return ResultShown(); }, 90.0));
+    // A won fight shows the tournament ladder first; its continue control leads on to the result.
+    auto* ladder = Engine::FindObjectOfType<Game::Screens::LeaderBoardsWindow>(true);
+    ASSERT_NE(ladder, nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return ResultShown() || Shown(ladder); }, 90.0));
+    if (Shown(ladder)) {
+      ASSERT_TRUE(FramesUntil([&] { return ladder->goNext && ladder->goNext->ActiveInHierarchy(); }, 10.0));
+      EXPECT_FALSE(ResultShown()) << "the result waits for the ladder";
+      ++laddersClosed;
+      Click(*ladder->goNext);
+      ASSERT_TRUE(FramesUntil([this] { return ResultShown(); }, 5.0));
+    }
     // The count-up is over and the normal button is there.
     Frames(20);
   }
@@ -173,6 +188,7 @@ class PlayFlowTest : public SdkTesting::SdkTest {
   Game::Level::LevelFacade* level = nullptr;
   Game::Car::VersusManager* versus = nullptr;
   Game::Player::PlayerFacade* player = nullptr;
+  int laddersClosed = 0;
 };
 
 TEST_F(PlayFlowTest, TwoFightsFromTheMenuPaidPlainThenByVideoWithAnInterstitialOnlyWhereThePacingAllows) {
@@ -230,6 +246,7 @@ TEST_F(PlayFlowTest, TwoFightsFromTheMenuPaidPlainThenByVideoWithAnInterstitialO
 
   EXPECT_EQ(MatchEventsInFile(), (std::vector<std::string>{"level_start", "level_completed", "level_start",
                                                            "level_completed", "video_for_continue"}));
+  EXPECT_EQ(laddersClosed, 2) << "both won fights went through the ladder";
   EXPECT_EQ(logs_.Count(Engine::LogKind::Exception), 0u);
 }
 
