@@ -1,16 +1,19 @@
 #include "game/content/menu_windows.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/content/gameplay_scene.h"
-#include "game/content/screen_parts.h"
+#include "game/content/ui_kit.h"
 #include "game/screens/main_menu/main_window.h"
 #include "game/screens/main_menu/play_button.h"
 #include "game/screens/main_menu/upgrade_button.h"
@@ -20,81 +23,100 @@ namespace Game::Content {
 
 namespace {
 
-using namespace ScreenParts;
 using Engine::SceneObject;
 using Engine::Vector2;
 
 // Bottom-anchored, in reference pixels: PLAY under the row of upgrades, both within thumb reach.
-constexpr Vector2 kUpgradeSize{310.0f, 300.0f};
+constexpr Vector2 kUpgradeSize{310.0f, 320.0f};
 constexpr float kUpgradeSpacing = 340.0f;
-constexpr float kUpgradesY = 560.0f;
-constexpr Vector2 kPlayPosition{0.0f, 250.0f};
+constexpr float kUpgradesY = 600.0f;
 constexpr Vector2 kPlaySize{640.0f, 190.0f};
+constexpr float kPlayY = 260.0f;
 
 struct UpgradeKind {
   const char* objectName;
   const char* titleKey;
+  std::string_view icon;
 };
-constexpr std::array<UpgradeKind, Game::Screens::MainWindow::kKinds> kKinds{
-    {{"Engine Button", "upgrade_engine"}, {"Boost Button", "upgrade_boost"}, {"Bonus Button", "upgrade_bonus"}}};
+const std::array<UpgradeKind, Game::Screens::MainWindow::kKinds> kKinds{
+    {{"Engine Button", "upgrade_engine", UiSprite::kBolt},
+     {"Boost Button", "upgrade_boost", UiSprite::kArrow},
+     {"Bonus Button", "upgrade_bonus", UiSprite::kCoin}}};
 
-Game::Screens::UpgradeButton& AddUpgradeButton(SceneObject& panel, const Sprites& sprites, const UpgradeKind& kind,
-                                               float x) {
-  auto& object = Child(panel, kind.objectName);
-  Place(object, {0.5f, 0.5f}, {x, 0.0f}, kUpgradeSize);
-  auto& button = AddButton(object, sprites, kShade);
+LabelStyle Style(float size, Engine::Color color = Palette::kText, bool bold = false) {
+  LabelStyle style;
+  style.size = size;
+  style.color = color;
+  style.bold = bold;
+  return style;
+}
+
+// A label of cash as the screens format it ("{0}<sprite=0>"): the inline sprite is the coin.
+Engine::Text& AddCashLabel(const UiKit& kit, SceneObject& parent, const std::string& name, const UiBox& box,
+                           const LabelStyle& style) {
+  auto& text = kit.PlainLabel(parent, name, box, "", style);
+  auto coins = std::make_shared<Engine::TextSpriteAsset>();
+  coins->name = "Coins";
+  coins->sprites.push_back(kit.Sprite(UiSprite::kCoin));
+  text.spriteAsset = std::move(coins);
+  text.Settings().richText = true;
+  return text;
+}
+
+// A filled image across a bar, filling from the left.
+Engine::Image& AddFill(const UiKit& kit, SceneObject& bar, const std::string& name, Engine::Color color) {
+  auto& fill = kit.Inset(bar, name, UiBox::Fill(4.0f), color);
+  fill.sprite = kit.Sprite(UiSprite::kBarFill);
+  fill.type = Engine::Image::Type::Filled;
+  fill.fillMethod = Engine::Image::FillMethod::Horizontal;
+  fill.fillAmount = 0.0f;
+  return fill;
+}
+
+Game::Screens::UpgradeButton& AddUpgradeButton(const UiKit& kit, SceneObject& panel, const UpgradeKind& kind, float x) {
+  auto control = kit.Button(panel, kind.objectName, UiBox::Centered({x, 0.0f}, kUpgradeSize), ButtonStyle::Secondary, "");
+  SceneObject& object = *control.object;
+  // Its logic joins the control it sits on.
+  object.SetActive(false);
   auto& upgrade = object.AddComponent<Game::Screens::UpgradeButton>();
-  upgrade.button = &button;
+  upgrade.button = control.button;
 
-  AddLabel(object, "Title", {0.5f, 1.0f}, {0.0f, -45.0f}, {290.0f, 60.0f}, kind.titleKey, 46.0f, kAccent, true);
-  upgrade.levelText = &AddLabel(object, "Level", {0.5f, 1.0f}, {0.0f, -105.0f}, {290.0f, 50.0f}, "", 34.0f, kInk);
+  kit.Label(object, "Title", UiBox::Row(1.0f, -40.0f, 56.0f, 10.0f), kind.titleKey, Style(46.0f, Palette::kTitle, true));
+  kit.Icon(object, "Icon", kind.icon, UiBox::At({0.5f, 1.0f}, {0.0f, -108.0f}, {70.0f, 70.0f}, {0.5f, 0.5f}));
+  upgrade.levelText = &kit.PlainLabel(object, "Level", UiBox::Row(0.0f, 148.0f, 40.0f, 10.0f), "", Style(34.0f));
 
-  auto& progress = Child(object, "Progress");
-  Place(progress, {0.5f, 0.5f}, {0.0f, -5.0f}, {250.0f, 22.0f});
-  AddImage(progress, sprites, "Bar", kDim, true);
-  auto& effectFill = Child(progress, "EffectFill");
-  Engine::EnsureRectTransform(effectFill).Stretch();
-  auto& effectImage = AddImage(effectFill, sprites, "Bar", kInk, true);
-  effectImage.type = Engine::Image::Type::Filled;
-  effectImage.fillMethod = Engine::Image::FillMethod::Horizontal;
-  effectFill.SetActive(true);
-  auto& fill = Child(progress, "Fill");
-  Engine::EnsureRectTransform(fill).Stretch();
-  auto& fillImage = AddImage(fill, sprites, "Bar", kGo, true);
-  fillImage.type = Engine::Image::Type::Filled;
-  fillImage.fillMethod = Engine::Image::FillMethod::Horizontal;
-  fill.SetActive(true);
-  progress.SetActive(true);
-  upgrade.fillProgressImage = &fillImage;
-  upgrade.effectFillProgressImage = &effectImage;
+  auto& bar = kit.Inset(object, "Progress", UiBox::Row(0.0f, 108.0f, 22.0f, 30.0f), Palette::kTrack).GameObject();
+  bar.GetComponent<Engine::Image>()->sprite = kit.Sprite(UiSprite::kBarFrame);
+  upgrade.effectFillProgressImage = &AddFill(kit, bar, "EffectFill", Palette::kText);
+  upgrade.fillProgressImage = &AddFill(kit, bar, "Fill", Palette::kCoinGold);
 
-  auto& priceSection = Child(object, "PriceSection");
-  Place(priceSection, {0.5f, 0.0f}, {0.0f, 60.0f}, {290.0f, 80.0f});
-  upgrade.priceText = &AddLabel(priceSection, "Price", {0.5f, 0.5f}, {0.0f, 0.0f}, {290.0f, 80.0f}, "", 52.0f, kInk);
-  priceSection.SetActive(true);
-  upgrade.priceSection = &priceSection;
+  auto& price = UiKit::Node(object, "PriceSection", UiBox::Row(0.0f, 50.0f, 80.0f, 10.0f));
+  upgrade.priceText = &AddCashLabel(kit, price, "Price", UiBox::Fill(), Style(52.0f, Palette::kCoinGold, true));
+  price.SetActive(true);
+  upgrade.priceSection = &price;
 
-  auto& adSection = Child(object, "AdSection");
-  Place(adSection, {0.5f, 0.0f}, {0.0f, 60.0f}, {270.0f, 84.0f});
-  AddImage(adSection, sprites, "Panel", kVideo, true);
-  AddLabel(adSection, "Free", {0.5f, 0.5f}, {0.0f, 0.0f}, {260.0f, 80.0f}, "upgrade_for_video", 44.0f, kInk, true);
-  upgrade.adSection = &adSection;
+  auto& video = kit.Inset(object, "AdSection", UiBox::Row(0.0f, 50.0f, 84.0f, 20.0f), Palette::kPrimaryButton).GameObject();
+  video.SetActive(false);
+  kit.Icon(video, "Video", UiSprite::kVideo, UiBox::At({0.0f, 0.5f}, {45.0f, 0.0f}, {60.0f, 60.0f}, {0.5f, 0.5f}));
+  kit.Label(video, "Free", UiBox{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {35.0f, 0.0f}, {-80.0f, 0.0f}}, "upgrade_for_video",
+            Style(44.0f, Palette::kTextOnButton, true));
+  upgrade.adSection = &video;
 
-  auto& locked = Child(object, "Locked");
-  Engine::EnsureRectTransform(locked).Stretch();
-  AddImage(locked, sprites, "Panel", kDim, true);
+  // Over an upgrade the player cannot pay for: the face dims and a lock shows.
+  auto& locked = kit.Inset(object, "Locked", UiBox::Fill(), Engine::Color(0.0f, 0.0f, 0.0f, 0.45f)).GameObject();
+  kit.Icon(locked, "Lock", UiSprite::kLock, UiBox::At({1.0f, 1.0f}, {-36.0f, -36.0f}, {50.0f, 50.0f}, {0.5f, 0.5f}),
+           Palette::kTextMuted);
+  locked.SetActive(false);
   upgrade.lockedImg = &locked;
 
-  auto& coin = Child(object, "Coin");
-  Place(coin, {0.5f, 0.0f}, {0.0f, 60.0f}, {10.0f, 10.0f});
+  auto& coin = UiKit::Node(object, "CoinStart", UiBox::At({0.5f, 0.0f}, {0.0f, 55.0f}, {10.0f, 10.0f}));
   coin.SetActive(true);
   upgrade.coinImage = &coin.Transform();
 
-  auto& reward = Child(object, "RewardInfo");
-  Place(reward, {0.5f, 1.0f}, {0.0f, 40.0f}, {300.0f, 60.0f});
+  auto& reward = UiKit::Node(object, "RewardInfo", UiBox::At({0.5f, 1.0f}, {0.0f, 50.0f}, {300.0f, 60.0f}));
   auto& rewardGroup = reward.AddComponent<Engine::CanvasGroup>();
   rewardGroup.alpha = 0.0f;
-  upgrade.rewardInfo = &AddText(reward, "", 44.0f, kAccent);
+  upgrade.rewardInfo = &kit.PlainLabel(reward, "Text", UiBox::Fill(), "", Style(46.0f, Palette::kCoinGold, true));
   upgrade.rewardInfoContent = &rewardGroup;
   reward.SetActive(true);
 
@@ -102,14 +124,16 @@ Game::Screens::UpgradeButton& AddUpgradeButton(SceneObject& panel, const Sprites
   return upgrade;
 }
 
-void AddUpgrades(SceneObject& windowObject, const Sprites& sprites, Game::Screens::MainWindow& window) {
-  auto& panel = Child(windowObject, "UpgradesContent");
-  Place(panel, {0.5f, 0.0f}, {0.0f, kUpgradesY}, {3.0f * kUpgradeSpacing, kUpgradeSize.y});
+void AddUpgrades(const UiKit& kit, SceneObject& windowObject, Game::Screens::MainWindow& window) {
+  auto& panel = UiKit::Node(windowObject, "UpgradesContent",
+                            UiBox::At({0.5f, 0.0f}, {0.0f, kUpgradesY}, {3.0f * kUpgradeSpacing, kUpgradeSize.y}));
+  // Off while its logic is put on, so that it is created with its group in place.
+  panel.SetActive(false);
   auto& content = panel.AddComponent<Game::Screens::UpgradesContent>();
   content.canvasGroup = &panel.AddComponent<Engine::CanvasGroup>();
   for (std::size_t i = 0; i < kKinds.size(); ++i) {
     const float x = (static_cast<float>(i) - 1.0f) * kUpgradeSpacing;
-    window.allUpgradeButtons[i] = &AddUpgradeButton(panel, sprites, kKinds[i], x);
+    window.allUpgradeButtons[i] = &AddUpgradeButton(kit, panel, kKinds[i], x);
   }
   window.engineButton = window.allUpgradeButtons[0];
   window.boostButton = window.allUpgradeButtons[1];
@@ -117,24 +141,23 @@ void AddUpgrades(SceneObject& windowObject, const Sprites& sprites, Game::Screen
   panel.SetActive(true);
 }
 
-void AddPlayButton(SceneObject& windowObject, const Sprites& sprites) {
-  auto& object = Child(windowObject, "PlayButton");
-  Place(object, {0.5f, 0.0f}, kPlayPosition, kPlaySize);
-  AddButton(object, sprites, kGo);
-  object.AddComponent<Game::Screens::PlayButton>();
-  AddLabel(object, "Label", {0.5f, 0.5f}, {0.0f, 0.0f}, kPlaySize, "play_button", 96.0f, kInk, true);
-  object.SetActive(true);
+void AddPlayButton(const UiKit& kit, SceneObject& windowObject) {
+  auto play = kit.Button(windowObject, "PlayButton", UiBox::At({0.5f, 0.0f}, {0.0f, kPlayY}, kPlaySize), ButtonStyle::Primary,
+                         "play_button", UiSprite::kPlay);
+  if (play.label != nullptr) play.label->Settings().fontSize = 96.0f;
+  play.object->AddComponent<Game::Screens::PlayButton>();
 }
 
 }  // namespace
 
 void AddMenuWindows(GameplaySceneContext& context) {
-  const auto sprites = Sprites::Load();
-  auto& object = WindowObject(context.canvasRoot, "MainWindow");
+  const UiKit kit;
+  // Not dimmed: the menu lies over the road, which stays in view.
+  auto& object = kit.WindowRoot(context.canvasRoot, "MainWindow", false);
   auto& window = object.AddComponent<Game::Screens::MainWindow>();
   object.AddComponent<Game::Screens::MainScreen>();
-  AddUpgrades(object, sprites, window);
-  AddPlayButton(object, sprites);
+  AddUpgrades(kit, object, window);
+  AddPlayButton(kit, object);
   window.autoInitialize = true;
   object.SetActive(true);
 }

@@ -21,8 +21,10 @@ class LeaderBoardsWindow;
 // banner (nextFightShownElsewhere false) this route restores it once the next opponent has driven in.
 class ResultRoute : public ::Engine::Behaviour {
  public:
-  // Longer than the next opponent's drive-in, which the restore would cut short.
-  static constexpr float kNextFightSeconds = 2.0f;
+  // Longer than the next opponent's drive-in, which the restore would cut short, and than the level
+  // camera's way back to the start (2 s), whose fly-in the menu waits for: a menu shown before the
+  // fly-in starts would be shown again when it ends, over the next fight.
+  static constexpr float kNextFightSeconds = 2.5f;
 
   // Used while the scene has no ladder window; otherwise the window's own flow is.
   LeaderBoardsFlow flow;

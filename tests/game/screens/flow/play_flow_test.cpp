@@ -17,6 +17,7 @@
 #include "engine/scene/scene_functions.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "engine/storage/prefs.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
@@ -104,10 +105,19 @@ class PlayFlowTest : public SdkTesting::SdkTest {
 
   // A press and release at the centre of what the object shows, through the event system; each
   // frame starts with the input's edges cleared, as the window's event pump does.
-  void Click(const char* objectName) {
-    auto* object = Engine::SceneObject::Find(objectName);
+  // The control of that name inside the window (several windows have a "VideoButton").
+  void Click(Utils::UI::Window& window, const char* objectName) {
+    auto* object = FindUnder(window.GameObject().Transform(), objectName);
     ASSERT_NE(object, nullptr) << objectName;
     Click(*object);
+  }
+  static Engine::SceneObject* FindUnder(Engine::Transform& parent, std::string_view name) {
+    for (std::size_t i = 0; i < parent.ChildCount(); ++i) {
+      auto& child = parent.GetChild(i);
+      if (child.GameObject().Name() == name) return &child.GameObject();
+      if (auto* found = FindUnder(child, name)) return found;
+    }
+    return nullptr;
   }
   void Click(Engine::SceneObject& target) {
     auto* object = &target;
@@ -162,7 +172,7 @@ class PlayFlowTest : public SdkTesting::SdkTest {
   void PlayToResult() {
     ASSERT_TRUE(MenuShown());
     StrongPlayer();
-    Click("PlayButton");
+    Click(*MainWindow::Instance(), "PlayButton");
     ASSERT_NE(versus->CurrentState(), Game::Car::VersusManager::State::BeforePlay) << "PLAY starts the match";
     EXPECT_TRUE(MainWindow::Instance()->IsHidden());
     auto* booster = Engine::FindObjectOfType<Game::UI::BoosterWindow>(true);
@@ -182,6 +192,7 @@ class PlayFlowTest : public SdkTesting::SdkTest {
     }
     // The count-up is over and the normal button is there.
     Frames(20);
+    EXPECT_FALSE(MenuShown()) << "the result screen is shown alone";
   }
 
   Engine::ManualClock clock_{LocalTime(2024, 3, 7, 9, 5, 0)};
@@ -206,7 +217,7 @@ TEST_F(PlayFlowTest, TwoFightsFromTheMenuPaidPlainThenByVideoWithAnInterstitialO
   ASSERT_GT(first.totalReward, 0);
   EXPECT_EQ(player->Cash(), startCash) << "nothing is paid before a button is pressed";
   EXPECT_FLOAT_EQ(result->normalButtonCanvasGroup->alpha, 1.0f);
-  Click("NormalButton");
+  Click(*result, "NormalButton");
   EXPECT_EQ(player->Cash(), startCash + first.totalReward);
   EXPECT_TRUE(result->IsHidden());
 
@@ -223,7 +234,7 @@ TEST_F(PlayFlowTest, TwoFightsFromTheMenuPaidPlainThenByVideoWithAnInterstitialO
   // The factor advances before each result: 3 for the first of the run, 4 for this one.
   EXPECT_EQ(result->RewardMultiplier(), 4);
   const std::int32_t beforeVideo = player->Cash();
-  Click("VideoButton");
+  Click(*result, "VideoButton");
   ASSERT_TRUE(FramesUntil([&] { return player->Cash() != beforeVideo; }, 5.0)) << "the video granted its reward";
   EXPECT_EQ(player->Cash(), beforeVideo + 4 * second.totalReward);
   EXPECT_EQ(versus->Analytics().continueAdsWatched, 1);
