@@ -59,9 +59,14 @@ struct HitWalk {
         blocked = group->ignoreParentGroups ? !group->blocksRaycasts : blocked || !group->blocksRaycasts;
       } else if (auto* clipper = dynamic_cast<IClipper*>(&component)) {
         if (clipper->Clips()) clips.push_back(&clipper->ClipRectTransform());
+      } else if (auto* nested = isRoot ? nullptr : dynamic_cast<Canvas*>(&component); nested != nullptr && !nested->Enabled()) {
+        // A switched-off canvas draws nothing below it, so nothing there can be pressed.
+        clips.resize(clipCount);
+        return;
       } else if (!isRoot && dynamic_cast<GraphicRaycaster*>(&component) != nullptr && &component != &owner &&
-                 component.IsActiveAndEnabled() && object.GetComponent<Canvas>() != nullptr) {
-        // A nested canvas with its own raycaster answers for itself.
+                 object.GetComponent<Canvas>() != nullptr) {
+        // A nested canvas with its own raycaster answers for itself, and not at all while that
+        // raycaster is switched off (a hidden window turns its raycaster off to take no presses).
         clips.resize(clipCount);
         return;
       }
@@ -92,6 +97,8 @@ struct HitWalk {
 }  // namespace
 
 void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) {
+  // A switched-off canvas draws nothing, so its raycaster has nothing to hit.
+  if (auto* own = GameObject().GetComponent<Canvas>(); own != nullptr && !own->Enabled()) return;
   auto* canvas = Canvas::Of(GameObject());
   if (canvas == nullptr) return;
   auto& root = canvas->RootCanvas();

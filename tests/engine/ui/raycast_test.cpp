@@ -11,6 +11,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
 
 class RaycastTest : public UiTest {
  protected:
@@ -122,6 +123,34 @@ TEST_F(RaycastTest, NestedCanvasWithOverrideSortingIsAnsweredOnce) {
   ASSERT_EQ(canvas->GraphicsInDrawOrder().size(), 2u) << "the nested canvas draws its own";
   EXPECT_EQ(canvas->GraphicsInDrawOrder()[1], front);
   EXPECT_EQ(nested.GraphicsInDrawOrder().size(), 1u);
+}
+
+// A window hidden by switching off its nested canvas or its own raycaster takes no presses through
+// the canvas above it, whichever of the two a hidden window switches off.
+TEST_F(RaycastTest, ASwitchedOffNestedCanvasOrItsRaycasterTakesNoPresses) {
+  struct Case {
+    const char* name;
+    bool withRaycaster;
+    std::function<void(Canvas&, GraphicRaycaster*)> change;
+  };
+  const Case cases[] = {
+      {"canvas off, no raycaster of its own", false, [](Canvas& nested, GraphicRaycaster*) { nested.SetEnabled(false); }},
+      {"canvas off, raycaster on", true, [](Canvas& nested, GraphicRaycaster*) { nested.SetEnabled(false); }},
+      {"raycaster off", true, [](Canvas&, GraphicRaycaster* raycaster) { raycaster->SetEnabled(false); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& nestedObject = SceneObject::Create("Window");
+    nestedObject.Transform().SetParent(&canvas->Transform(), false);
+    EnsureRectTransform(nestedObject).Stretch();
+    auto& nested = nestedObject.AddComponent<Canvas>();
+    GraphicRaycaster* raycaster = c.withRaycaster ? &nestedObject.AddComponent<GraphicRaycaster>() : nullptr;
+    MakeElement(nested, "Backdrop", {0, 0}, {400, 400});
+    EXPECT_THAT(TopNames(ScreenCenter({50, 0})), UnorderedElementsAre("Backdrop", "Front", "Back"));
+    c.change(nested, raycaster);
+    EXPECT_THAT(TopNames(ScreenCenter({50, 0})), ElementsAre("Front", "Back"));
+    nestedObject.SetActive(false);
+  }
 }
 
 TEST_F(RaycastTest, OverlayIsAboveAWorldCanvas) {

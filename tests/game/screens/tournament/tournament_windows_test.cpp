@@ -19,6 +19,8 @@
 #include "game/screens/tournament/rate_me_window.h"
 #include "game/screens/tournament/stage_progress_window.h"
 #include "tests/game/foundation/foundation_test_support.h"
+#include "tests/engine/scene/scene_test_support.h"
+#include "tests/framework/core/run_folder.h"
 
 namespace {
 
@@ -51,6 +53,8 @@ class TournamentWindowsTest : public GameTesting::FoundationTest {
   void Click(const std::string& path) const { Get<Engine::Button>(path).onClick.Raise(); }
 
   SceneObject* canvas_ = nullptr;
+  // A fresh data folder: the rate popup saves a rating for good, which must not reach the next run.
+  Velmora::Testing::RunFolder folder_{"tournament-windows", false};
 };
 
 TEST_F(TournamentWindowsTest, TheRateStarsRateThroughThePopupAndTheCloseControlsOnlyHideIt) {
