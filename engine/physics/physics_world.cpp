@@ -259,6 +259,23 @@ void PhysicsWorld::Step(float deltaSeconds) {
 
 std::size_t PhysicsWorld::TouchingPairCount() const { return contacts_->PairCount(); }
 
+PhysicsWorld::Census PhysicsWorld::TakeCensus() const {
+  Census census;
+  for (const auto& record : bodies_) {
+    if (!record->inWorld) continue;
+    ++census.bodies;
+    if (record->builtKinematic) {
+      ++census.kinematicBodies;
+    } else if (record->body->isActive()) {
+      ++census.awakeBodies;
+    }
+  }
+  census.colliders = colliders_.size();
+  census.wheels = wheels_.size();
+  census.touchingPairs = contacts_->PairCount();
+  return census;
+}
+
 // ---- membership ----
 
 void PhysicsWorld::Add(Rigidbody& body) {
