@@ -1,7 +1,8 @@
 // A whole level of the duel, headless and unpaced, through the game as the executable runs it: the
 // gameplay scene's level plays every fight of the current level with a strong player, the screens'
 // calls made here between the fights (the plain reward, the next opponent's drive-in, the restore),
-// until the level has moved on. "x_real_time" is simulated seconds per wall-clock second.
+// until the level has moved on. "x_real_time" is simulated seconds per wall-clock second; the
+// "fight_" counters are what the physics world held on average while a fight was playing.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -10,6 +11,9 @@
 #include <stdexcept>
 
 #include "bench/game_in_gameplay.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
 #include "engine/time/frame_loop.h"
 #include "game/duel/car/car_facade.h"
@@ -31,6 +35,10 @@ class LevelRunner {
   explicit LevelRunner(Engine::FrameLoop& loop) : loop_(loop) {}
 
   double SimulatedSeconds() const { return frames_ * loop_.SimulatedFrameDelta(); }
+  // The physics world's census averaged over the frames a fight was playing.
+  double MeanOverFights(std::size_t Engine::PhysicsWorld::Census::*field) const {
+    return fightFrames_ > 0 ? static_cast<double>(census_.*field) / static_cast<double>(fightFrames_) : 0.0;
+  }
 
   // Every fight of the current level, until the level facade plays another level.
   void PlayLevel() {
@@ -86,10 +94,24 @@ class LevelRunner {
   void Frame() {
     loop_.RunSimulatedFrame();
     ++frames_;
+    auto* level = Game::Level::LevelFacade::Instance();
+    auto* match = level != nullptr ? level->VersusManager() : nullptr;
+    auto* physics = Engine::PhysicsWorld::TryCurrent();
+    if (match == nullptr || physics == nullptr || match->CurrentState() != Game::Car::VersusManager::State::Playing) return;
+    const auto census = physics->TakeCensus();
+    census_.bodies += census.bodies;
+    census_.awakeBodies += census.awakeBodies;
+    census_.kinematicBodies += census.kinematicBodies;
+    census_.colliders += census.colliders;
+    census_.wheels += census.wheels;
+    census_.touchingPairs += census.touchingPairs;
+    ++fightFrames_;
   }
 
   Engine::FrameLoop& loop_;
   long frames_ = 0;
+  Engine::PhysicsWorld::Census census_;  // sums over fightFrames_
+  long fightFrames_ = 0;
 };
 
 void WholeLevelUnpaced(benchmark::State& state) {
@@ -100,6 +122,12 @@ void WholeLevelUnpaced(benchmark::State& state) {
   for (auto _ : state) runner.PlayLevel();
   state.counters["x_real_time"] = benchmark::Counter(runner.SimulatedSeconds(), benchmark::Counter::kIsRate);
   state.counters["simulated_s_per_level"] = runner.SimulatedSeconds() / static_cast<double>(state.iterations());
+  using Census = Engine::PhysicsWorld::Census;
+  state.counters["fight_bodies"] = runner.MeanOverFights(&Census::bodies);
+  state.counters["fight_awake_bodies"] = runner.MeanOverFights(&Census::awakeBodies);
+  state.counters["fight_kinematic_bodies"] = runner.MeanOverFights(&Census::kinematicBodies);
+  state.counters["fight_colliders"] = runner.MeanOverFights(&Census::colliders);
+  state.counters["fight_touching_pairs"] = runner.MeanOverFights(&Census::touchingPairs);
 }
 BENCHMARK(WholeLevelUnpaced)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

@@ -27,7 +27,7 @@ glm::vec3 VelocityOf(const ColliderRecord& record) {
 bool ObjectHasListener(const SceneObject& object) {
   for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
     const Component& component = object.ComponentAt(i);
-    if (dynamic_cast<const Behaviour*>(&component) != nullptr && dynamic_cast<const Collider*>(&component) == nullptr) {
+    if (ComponentCast<Behaviour>(&component) != nullptr && ComponentCast<Collider>(&component) == nullptr) {
       return true;
     }
   }

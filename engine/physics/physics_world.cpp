@@ -259,6 +259,23 @@ void PhysicsWorld::Step(float deltaSeconds) {
 
 std::size_t PhysicsWorld::TouchingPairCount() const { return contacts_->PairCount(); }
 
+PhysicsWorld::Census PhysicsWorld::TakeCensus() const {
+  Census census;
+  for (const auto& record : bodies_) {
+    if (!record->inWorld) continue;
+    ++census.bodies;
+    if (record->builtKinematic) {
+      ++census.kinematicBodies;
+    } else if (record->body->isActive()) {
+      ++census.awakeBodies;
+    }
+  }
+  census.colliders = colliders_.size();
+  census.wheels = wheels_.size();
+  census.touchingPairs = contacts_->PairCount();
+  return census;
+}
+
 // ---- membership ----
 
 void PhysicsWorld::Add(Rigidbody& body) {
@@ -738,7 +755,7 @@ void PhysicsWorld::BreakJoints() {
     SceneObject& object = joint->GameObject();
     std::vector<Ref<Behaviour>> recipients;
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
-      if (auto* behaviour = dynamic_cast<Behaviour*>(&object.ComponentAt(i))) recipients.emplace_back(behaviour);
+      if (auto* behaviour = ComponentCast<Behaviour>(&object.ComponentAt(i))) recipients.emplace_back(behaviour);
     }
     for (const auto& recipient : recipients) {
       Behaviour* behaviour = recipient.Get();
@@ -953,8 +970,8 @@ void PhysicsWorld::DeliverTo(Collider& self, Collider& other, bool trigger, int 
   for (auto* object : objects) {
     if (object == nullptr) continue;
     for (std::size_t i = 0; i < object->ComponentCount(); ++i) {
-      auto* behaviour = dynamic_cast<Behaviour*>(&object->ComponentAt(i));
-      if (behaviour != nullptr && dynamic_cast<Collider*>(behaviour) == nullptr) recipients.emplace_back(behaviour);
+      auto* behaviour = ComponentCast<Behaviour>(&object->ComponentAt(i));
+      if (behaviour != nullptr && ComponentCast<Collider>(behaviour) == nullptr) recipients.emplace_back(behaviour);
     }
   }
   const Ref<Collider> otherRef(&other);

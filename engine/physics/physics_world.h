@@ -88,6 +88,17 @@ class PhysicsWorld {
   std::size_t WheelCount() const { return wheels_.size(); }
   // Touching pairs recorded at the last step, less those that left since.
   std::size_t TouchingPairCount() const;
+  // What the world holds now, for benchmarks and diagnostics: a fight's cost follows the bodies
+  // awake and the pairs touching far more than the colliders at rest.
+  struct Census {
+    std::size_t bodies = 0;       // in Bullet's world
+    std::size_t awakeBodies = 0;  // dynamic and awake (kinematic ones are always moved)
+    std::size_t kinematicBodies = 0;
+    std::size_t colliders = 0;
+    std::size_t wheels = 0;
+    std::size_t touchingPairs = 0;
+  };
+  Census TakeCensus() const;
 
  private:
   void SyncStructure();

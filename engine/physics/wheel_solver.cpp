@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
+#include <vector>
 
 #include <glm/gtc/constants.hpp>
 
@@ -171,17 +173,40 @@ void ShareSprungMass(float mass, std::span<const glm::vec2> places, std::span<fl
 float WheelSolver::SprungMass(const WheelCollider& wheel, std::span<WheelCollider* const> wheels) const {
   BodyRecord* host = RecordOf(wheel);
   if (host == nullptr || wheel.wheelId_ == 0) return 0.0f;
-  std::vector<const WheelCollider*> siblings;
+  // Game code asks this of every wheel every frame: a car's wheels fit in the buffers on the stack.
+  constexpr std::size_t kOnStack = 32;
+  std::array<const WheelCollider*, kOnStack> siblingsBuffer{};
+  std::vector<const WheelCollider*> siblingsOverflow;
+  std::size_t count = 0;
   for (auto* other : wheels) {
-    if (RecordOf(*other) == host) siblings.push_back(other);
+    if (RecordOf(*other) != host) continue;
+    if (count < kOnStack) {
+      siblingsBuffer[count] = other;
+    } else {
+      if (siblingsOverflow.empty()) siblingsOverflow.assign(siblingsBuffer.begin(), siblingsBuffer.end());
+      siblingsOverflow.push_back(other);
+    }
+    ++count;
   }
+  const std::span<const WheelCollider*> siblings =
+      count <= kOnStack ? std::span<const WheelCollider*>(siblingsBuffer.data(), count) : std::span(siblingsOverflow);
   std::sort(siblings.begin(), siblings.end(),
             [](const WheelCollider* a, const WheelCollider* b) { return a->wheelId_ < b->wheelId_; });
-  std::vector<glm::vec2> places;
-  for (auto* sibling : siblings) places.push_back(PlaceOnBody(*host->body, TopOf(*sibling)));
-  std::vector<float> shares(places.size(), 0.0f);
+  std::array<glm::vec2, kOnStack> placesBuffer{};
+  std::array<float, kOnStack> sharesBuffer{};
+  std::vector<glm::vec2> placesOverflow;
+  std::vector<float> sharesOverflow;
+  std::span<glm::vec2> places(placesBuffer.data(), std::min(count, kOnStack));
+  std::span<float> shares(sharesBuffer.data(), places.size());
+  if (count > kOnStack) {
+    placesOverflow.resize(count);
+    sharesOverflow.resize(count, 0.0f);
+    places = placesOverflow;
+    shares = sharesOverflow;
+  }
+  for (std::size_t i = 0; i < count; ++i) places[i] = PlaceOnBody(*host->body, TopOf(*siblings[i]));
   ShareSprungMass(host->owner->Mass(), places, shares);
-  for (std::size_t i = 0; i < siblings.size(); ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     if (siblings[i] == &wheel) return shares[i];
   }
   return 0.0f;

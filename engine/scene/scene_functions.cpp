@@ -42,6 +42,7 @@ class Instantiation {
       transform.localPosition_ = original.Transform().Position();
       transform.localRotation_ = original.Transform().Rotation();
       transform.localScale_ = original.Transform().LossyScale();
+      transform.Moved();
     }
     if (pose) transform.SetPositionAndRotation(pose->position, pose->rotation);
     for (auto& copy : copies) {
@@ -68,6 +69,7 @@ class Instantiation {
     transform.localPosition_ = sourceTransform.localPosition_;
     transform.localRotation_ = sourceTransform.localRotation_;
     transform.localScale_ = sourceTransform.localScale_;
+    transform.Moved();
     remap.Add(source, copy);
     remap.Add(sourceTransform, transform);
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
+#include "engine/scene/component_cast.h"
 
 namespace Engine {
 
@@ -52,7 +53,7 @@ class SceneObject : public Object {
   template <typename T, typename... Args>
   T& AddComponent(Args&&... args);
 
-  // Queries see components by any base or interface type (dynamic_cast).
+  // Queries see components by any base or interface type (as dynamic_cast does).
   template <typename T>
   T* GetComponent() const;
   template <typename T>
@@ -125,7 +126,7 @@ T& SceneObject::AddComponent(Args&&... args) {
 template <typename T>
 T* SceneObject::GetComponent() const {
   for (const auto& component : components_) {
-    if (auto* match = dynamic_cast<T*>(component.get())) return match;
+    if (auto* match = ComponentCast<T>(component.get())) return match;
   }
   return nullptr;
 }
@@ -134,7 +135,7 @@ template <typename T>
 std::vector<T*> SceneObject::GetComponents() const {
   std::vector<T*> result;
   for (const auto& component : components_) {
-    if (auto* match = dynamic_cast<T*>(component.get())) result.push_back(match);
+    if (auto* match = ComponentCast<T>(component.get())) result.push_back(match);
   }
   return result;
 }

@@ -26,7 +26,32 @@ Transform::Transform(const Transform& other)
 
 std::unique_ptr<Component> Transform::CloneComponent() const { return std::make_unique<Transform>(*this); }
 
+void Transform::ForgetWorld() const {
+  worldValid_ = false;
+  for (std::size_t i = 0; i < children_.Size(); ++i) {
+    const Transform& child = children_.At(i);
+    if (child.worldValid_) child.ForgetWorld();
+  }
+}
+
+const Transform& Transform::WorldPose() const {
+  if (worldValid_) return *this;
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                          glm::scale(glm::mat4(1.0f), localScale_);
+  if (parent_ != nullptr) {
+    const Transform& parent = parent_->WorldPose();
+    worldMatrix_ = parent.worldMatrix_ * local;
+    worldRotation_ = parent.worldRotation_ * localRotation_;
+  } else {
+    worldMatrix_ = local;
+    worldRotation_ = localRotation_;
+  }
+  worldValid_ = true;
+  return *this;
+}
+
 void Transform::Link(Transform* parent, int siblingIndex) {
+  Moved();
   parent_ = parent;
   auto& list = parent != nullptr ? parent->children_ : GameObject().scene_->roots_;
   if (siblingIndex < 0) {
@@ -37,6 +62,7 @@ void Transform::Link(Transform* parent, int siblingIndex) {
 }
 
 void Transform::Unlink() {
+  Moved();
   if (parent_ != nullptr) {
     parent_->children_.Erase(*this);
     parent_ = nullptr;
@@ -72,6 +98,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     localScale_ = glm::vec3(parentScale.x != 0 ? scale.x / parentScale.x : scale.x,
                             parentScale.y != 0 ? scale.y / parentScale.y : scale.y,
                             parentScale.z != 0 ? scale.z / parentScale.z : scale.z);
+    Moved();
   }
   World::Current().Lifecycles().RefreshHierarchy(GameObject());
 }
@@ -127,11 +154,7 @@ void Transform::SetAsLastSibling() {
   Link(parent);
 }
 
-glm::mat4 Transform::LocalToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1.0f), localScale_);
-  return parent_ != nullptr ? parent_->LocalToWorldMatrix() * local : local;
-}
+glm::mat4 Transform::LocalToWorldMatrix() const { return WorldPose().worldMatrix_; }
 
 glm::vec3 Transform::Position() const {
   return parent_ != nullptr ? parent_->TransformPoint(localPosition_) : localPosition_;
@@ -139,13 +162,15 @@ glm::vec3 Transform::Position() const {
 
 void Transform::SetPosition(glm::vec3 position) {
   localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(position) : position;
+  Moved();
 }
 
-glm::quat Transform::Rotation() const { return parent_ != nullptr ? parent_->Rotation() * localRotation_ : localRotation_; }
+glm::quat Transform::Rotation() const { return WorldPose().worldRotation_; }
 
 void Transform::SetRotation(glm::quat rotation) {
   rotation = glm::normalize(rotation);
   localRotation_ = parent_ != nullptr ? glm::normalize(glm::inverse(parent_->Rotation()) * rotation) : rotation;
+  Moved();
 }
 
 void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
@@ -184,7 +209,10 @@ void Transform::LookAt(glm::vec3 target, glm::vec3 up) {
 }
 
 glm::vec3 Transform::LocalEulerAngles() const { return Quaternion::EulerAngles(localRotation_); }
-void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = Quaternion::Euler(degrees); }
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
+  localRotation_ = Quaternion::Euler(degrees);
+  Moved();
+}
 glm::vec3 Transform::EulerAngles() const { return Quaternion::EulerAngles(Rotation()); }
 void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
 

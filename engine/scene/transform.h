@@ -41,11 +41,20 @@ class Transform final : public Component {
   void SetAsLastSibling();
 
   glm::vec3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(glm::vec3 position) { localPosition_ = position; }
+  void SetLocalPosition(glm::vec3 position) {
+    localPosition_ = position;
+    Moved();
+  }
   glm::quat LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(glm::quat rotation) { localRotation_ = glm::normalize(rotation); }
+  void SetLocalRotation(glm::quat rotation) {
+    localRotation_ = glm::normalize(rotation);
+    Moved();
+  }
   glm::vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(glm::vec3 scale) { localScale_ = scale; }
+  void SetLocalScale(glm::vec3 scale) {
+    localScale_ = scale;
+    Moved();
+  }
   glm::vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(glm::vec3 degrees);
 
@@ -94,6 +103,15 @@ class Transform final : public Component {
   // Moves the link without touching poses or activation; callers do those.
   void Link(Transform* parent, int siblingIndex = -1);
   void Unlink();
+  // The local pose or the parent changed: the world pose kept for this transform and everything
+  // below it is stale. A stale transform's descendants are all stale (a world pose is only taken
+  // after its parent's), so the walk stops at the first one already stale.
+  void Moved() {
+    if (worldValid_) ForgetWorld();
+  }
+  void ForgetWorld() const;
+  // The world matrix and rotation, taken again from the parent's when stale.
+  const Transform& WorldPose() const;
 
   Transform* parent_ = nullptr;
   SiblingList children_;
@@ -101,6 +119,11 @@ class Transform final : public Component {
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  // Kept world pose: read far more often than written (rendering, physics, the UI read every
+  // object's pose every frame), and computed by the same expressions as without it.
+  mutable glm::mat4 worldMatrix_{1.0f};
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable bool worldValid_ = false;
 };
 
 }  // namespace Engine

@@ -49,8 +49,10 @@ Canvas* Canvas::ParentCanvas() const {
 
 Canvas* Canvas::Of(const SceneObject& object) {
   for (const SceneObject* current = &object; current != nullptr;) {
-    for (auto* canvas : current->GetComponents<Canvas>()) {
-      if (canvas->Enabled()) return canvas;
+    // Walked in place: this runs for every graphic every frame, and a list per level adds up.
+    for (std::size_t i = 0; i < current->ComponentCount(); ++i) {
+      auto* canvas = ComponentCast<Canvas>(&current->ComponentAt(i));
+      if (canvas != nullptr && canvas->Enabled()) return canvas;
     }
     auto* parent = current->Transform().Parent();
     current = parent == nullptr ? nullptr : &parent->GameObject();

@@ -44,16 +44,19 @@ void AddTriangle(RenderFrame::CanvasDraw& draw, const std::uint32_t (&corners)[3
 }
 
 const Mask* ActiveMask(const SceneObject& object) {
-  for (const auto* mask : object.GetComponents<Mask>()) {
-    if (mask->MaskEnabled()) return mask;
+  for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+    const auto* mask = ComponentCast<Mask>(&object.ComponentAt(i));
+    if (mask != nullptr && mask->MaskEnabled()) return mask;
   }
   return nullptr;
 }
 
 // The nested canvas that takes the object out of its parent's draw, if any.
 const Canvas* SortingCanvas(const SceneObject& object, const Canvas& owner) {
-  for (const auto* canvas : object.GetComponents<Canvas>()) {
-    if (canvas == &owner || !canvas->Enabled()) continue;
+  // Walked in place, as below: this runs for every object of every canvas every frame.
+  for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+    const auto* canvas = ComponentCast<Canvas>(&object.ComponentAt(i));
+    if (canvas == nullptr || canvas == &owner || !canvas->Enabled()) continue;
     return canvas->overrideSorting ? canvas : nullptr;
   }
   return nullptr;
@@ -67,8 +70,9 @@ void Walk(const SceneObject& object, const Canvas& owner, RenderFrame::CanvasDra
     return;
   }
   std::vector<const Graphic*> graphics;
-  for (const auto* graphic : object.GetComponents<Graphic>()) {
-    if (graphic->IsActiveAndEnabled()) graphics.push_back(graphic);
+  for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+    const auto* graphic = ComponentCast<Graphic>(&object.ComponentAt(i));
+    if (graphic != nullptr && graphic->IsActiveAndEnabled()) graphics.push_back(graphic);
   }
   const Mask* mask = ActiveMask(object);
   for (const auto* graphic : graphics) {

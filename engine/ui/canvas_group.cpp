@@ -11,8 +11,9 @@ template <typename F>
 void WalkGroups(const SceneObject& object, F&& visit) {
   for (const SceneObject* current = &object; current != nullptr;) {
     bool stop = false;
-    for (auto* group : current->GetComponents<CanvasGroup>()) {
-      if (!group->Enabled()) continue;
+    for (std::size_t i = 0; i < current->ComponentCount(); ++i) {
+      auto* group = ComponentCast<CanvasGroup>(&current->ComponentAt(i));
+      if (group == nullptr || !group->Enabled()) continue;
       if (!visit(*group)) return;
       stop = stop || group->ignoreParentGroups;
     }

@@ -14,8 +14,9 @@ void ForEachClipper(const SceneObject& object, F&& visit) {
   // Clippers on the object itself count too: a mask clips its own children, and its own graphic is
   // inside its rectangle anyway.
   for (const SceneObject* current = &object; current != nullptr;) {
-    for (auto* clipper : current->GetComponents<IClipper>()) {
-      if (clipper->Clips() && !visit(*clipper)) return;
+    for (std::size_t i = 0; i < current->ComponentCount(); ++i) {
+      auto* clipper = ComponentCast<IClipper>(&current->ComponentAt(i));
+      if (clipper != nullptr && clipper->Clips() && !visit(*clipper)) return;
     }
     auto* parent = current->Transform().Parent();
     current = parent == nullptr ? nullptr : &parent->GameObject();

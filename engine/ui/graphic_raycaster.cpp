@@ -39,6 +39,7 @@ struct HitWalk {
   bool ignoreReversed;
   int depth = 0;
   std::vector<const RectTransform*> clips;
+  std::vector<Graphic*> graphics;
   struct Hit {
     Graphic* graphic;
     int depth;
@@ -49,29 +50,34 @@ struct HitWalk {
   void Visit(const SceneObject& object, bool isRoot, bool blocked) {
     if (!object.ActiveInHierarchy()) return;
     const std::size_t clipCount = clips.size();
-    std::vector<Graphic*> graphics;
+    // This object's graphics go on one list shared by the whole walk (they are tested before the
+    // walk goes down), so a walk over the canvas allocates nothing per object.
+    const std::size_t firstGraphic = graphics.size();
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
       auto& component = object.ComponentAt(i);
-      if (auto* graphic = dynamic_cast<Graphic*>(&component)) {
+      if (auto* graphic = ComponentCast<Graphic>(&component)) {
         graphics.push_back(graphic);
-      } else if (auto* group = dynamic_cast<CanvasGroup*>(&component)) {
+      } else if (auto* group = ComponentCast<CanvasGroup>(&component)) {
         if (!group->Enabled()) continue;
         blocked = group->ignoreParentGroups ? !group->blocksRaycasts : blocked || !group->blocksRaycasts;
-      } else if (auto* clipper = dynamic_cast<IClipper*>(&component)) {
+      } else if (auto* clipper = ComponentCast<IClipper>(&component)) {
         if (clipper->Clips()) clips.push_back(&clipper->ClipRectTransform());
-      } else if (auto* nested = isRoot ? nullptr : dynamic_cast<Canvas*>(&component); nested != nullptr && !nested->Enabled()) {
+      } else if (auto* nested = isRoot ? nullptr : ComponentCast<Canvas>(&component); nested != nullptr && !nested->Enabled()) {
         // A switched-off canvas draws nothing below it, so nothing there can be pressed.
         clips.resize(clipCount);
+        graphics.resize(firstGraphic);
         return;
-      } else if (!isRoot && dynamic_cast<GraphicRaycaster*>(&component) != nullptr && &component != &owner &&
+      } else if (!isRoot && ComponentCast<GraphicRaycaster>(&component) != nullptr && &component != &owner &&
                  object.GetComponent<Canvas>() != nullptr) {
         // A nested canvas with its own raycaster answers for itself, and not at all while that
         // raycaster is switched off (a hidden window turns its raycaster off to take no presses).
         clips.resize(clipCount);
+        graphics.resize(firstGraphic);
         return;
       }
     }
-    for (auto* graphic : graphics) Test(*graphic, blocked);
+    for (std::size_t i = firstGraphic; i < graphics.size(); ++i) Test(*graphics[i], blocked);
+    graphics.resize(firstGraphic);
     const auto& transform = object.Transform();
     for (std::size_t i = 0; i < transform.ChildCount(); ++i) Visit(transform.GetChild(i).GameObject(), false, blocked);
     clips.resize(clipCount);

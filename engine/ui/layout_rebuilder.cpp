@@ -6,10 +6,6 @@
 namespace Engine {
 
 namespace {
-bool Runs(const void* object, const Component* component) {
-  return object != nullptr && (component == nullptr || component->IsActiveAndEnabled());
-}
-
 template <typename F>
 void ForEachActiveChild(const RectTransform& rect, F&& f) {
   const auto& transform = rect.Transform();
@@ -22,8 +18,13 @@ void ForEachActiveChild(const RectTransform& rect, F&& f) {
 
 void CalculateInputs(RectTransform& rect, RectAxis axis) {
   ForEachActiveChild(rect, [axis](RectTransform& child) { CalculateInputs(child, axis); });
-  for (auto* element : rect.GameObject().GetComponents<ILayoutElement>()) {
-    if (!Runs(element, dynamic_cast<Component*>(element))) continue;
+  // The components are walked in place and asked for the interface through the per-type cast: this
+  // runs for every element of a canvas every frame.
+  const SceneObject& object = rect.GameObject();
+  for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+    Component& component = object.ComponentAt(i);
+    auto* element = ComponentCast<ILayoutElement>(&component);
+    if (element == nullptr || !component.IsActiveAndEnabled()) continue;
     if (axis == RectAxis::Horizontal) {
       element->CalculateLayoutInputHorizontal();
     } else {
@@ -33,12 +34,15 @@ void CalculateInputs(RectTransform& rect, RectAxis axis) {
 }
 
 void SetLayout(RectTransform& rect, RectAxis axis) {
-  auto controllers = rect.GameObject().GetComponents<ILayoutController>();
+  const SceneObject& object = rect.GameObject();
   // A fitter sizes the element before a group on it places the children inside that size.
   for (int pass = 0; pass < 2; ++pass) {
-    for (auto* controller : controllers) {
-      const bool self = dynamic_cast<ILayoutSelfController*>(controller) != nullptr;
-      if (self != (pass == 0) || !Runs(controller, dynamic_cast<Component*>(controller))) continue;
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+      Component& component = object.ComponentAt(i);
+      auto* controller = ComponentCast<ILayoutController>(&component);
+      if (controller == nullptr) continue;
+      const bool self = ComponentCast<ILayoutSelfController>(&component) != nullptr;
+      if (self != (pass == 0) || !component.IsActiveAndEnabled()) continue;
       if (axis == RectAxis::Horizontal) {
         controller->SetLayoutHorizontal();
       } else {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include <glm/gtc/epsilon.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/scene/transform.h"
 #include "tests/engine/scene/scene_test_support.h"
@@ -112,6 +116,68 @@ TEST_F(TransformTest, FindWalksAPathOfChildNamesThroughInactiveObjects) {
                                                      {"/Body", nullptr},
                                                      {"", nullptr}}) {
     EXPECT_EQ(car.Find(path), found) << path;
+  }
+}
+
+// The world pose is kept between reads; every change of a local pose or of a parent above must show
+// in the poses below it at the next read, whichever way it was made.
+glm::mat4 PoseFromLocals(const Transform& t) {
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+                    glm::scale(glm::mat4(1.0f), t.LocalScale());
+  return t.Parent() != nullptr ? PoseFromLocals(*t.Parent()) * local : local;
+}
+
+TEST_F(TransformTest, AKeptWorldPoseFollowsEveryChangeAbove) {
+  struct Case {
+    const char* name;
+    std::function<void(Transform& root, Transform& middle, Transform& other)> change;
+  };
+  const Case cases[] = {
+      {"local position", [](Transform&, Transform& m, Transform&) { m.SetLocalPosition({1, 2, 3}); }},
+      {"local rotation", [](Transform& r, Transform&, Transform&) { r.SetLocalRotation(glm::angleAxis(0.5f, glm::vec3(0, 1, 0))); }},
+      {"local scale", [](Transform& r, Transform&, Transform&) { r.SetLocalScale({2, 3, 4}); }},
+      {"local euler angles", [](Transform&, Transform& m, Transform&) { m.SetLocalEulerAngles({10, 20, 30}); }},
+      {"world position", [](Transform&, Transform& m, Transform&) { m.SetPosition({-4, 0, 9}); }},
+      {"world rotation", [](Transform&, Transform& m, Transform&) { m.SetRotation(glm::angleAxis(1.0f, glm::vec3(1, 0, 0))); }},
+      {"euler angles", [](Transform& r, Transform&, Transform&) { r.SetEulerAngles({0, 90, 0}); }},
+      {"position and rotation", [](Transform& r, Transform&, Transform&) {
+         r.SetPositionAndRotation({5, 5, 5}, glm::angleAxis(2.0f, glm::vec3(0, 0, 1)));
+       }},
+      {"translate", [](Transform& r, Transform&, Transform&) { r.Translate({0, 7, 0}); }},
+      {"rotate", [](Transform&, Transform& m, Transform&) { m.Rotate({0, 45, 0}); }},
+      {"look at", [](Transform& r, Transform&, Transform&) { r.LookAt({10, 0, -3}); }},
+      {"new parent, world pose kept", [](Transform&, Transform& m, Transform& o) { m.SetParent(&o, true); }},
+      {"new parent, local pose kept", [](Transform&, Transform& m, Transform& o) { m.SetParent(&o, false); }},
+      {"made a root, local pose kept", [](Transform&, Transform& m, Transform&) { m.SetParent(nullptr, false); }},
+      {"the new parent moves", [](Transform&, Transform& m, Transform& o) {
+         m.SetParent(&o, false);
+         (void)m.Position();
+         o.SetLocalScale({0.5f, 0.5f, 0.5f});
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& root = SceneObject::Create("root").Transform();
+    auto& middle = SceneObject::Create("middle").Transform();
+    auto& leaf = SceneObject::Create("leaf").Transform();
+    auto& other = SceneObject::Create("other").Transform();
+    other.SetPositionAndRotation({0, -3, 1}, glm::angleAxis(0.3f, glm::vec3(0, 1, 0)));
+    middle.SetParent(&root, false);
+    leaf.SetParent(&middle, false);
+    root.SetPosition({1, 0, 0});
+    middle.SetLocalPosition({0, 1, 0});
+    leaf.SetLocalPosition({0, 0, 1});
+    // Read first, so that the poses are kept when the change comes.
+    (void)leaf.Position();
+    (void)leaf.Rotation();
+    (void)other.Position();
+    c.change(root, middle, other);
+    const glm::mat4 expected = PoseFromLocals(leaf);
+    ExpectNear(leaf.Position(), glm::vec3(expected[3]));
+    ExpectNear(leaf.TransformPoint({1, 1, 1}), glm::vec3(expected * glm::vec4(1, 1, 1, 1)));
+    const glm::quat rotation = (leaf.Parent()->Parent() != nullptr ? leaf.Parent()->Parent()->LocalRotation() : glm::quat(1, 0, 0, 0)) *
+                               leaf.Parent()->LocalRotation() * leaf.LocalRotation();
+    EXPECT_NEAR(std::abs(glm::dot(leaf.Rotation(), rotation)), 1.0f, 1e-5f);
   }
 }
 
