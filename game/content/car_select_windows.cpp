@@ -62,22 +62,6 @@ class EntryControl : public Engine::Behaviour {
   }
 };
 
-// The prices' coin and the upgrade's gem, as "<sprite=0>" and "<sprite=1>" show them.
-std::shared_ptr<const Engine::TextSpriteAsset> CurrencySprites(const UiKit& kit) {
-  auto asset = std::make_shared<Engine::TextSpriteAsset>();
-  asset->name = "Currencies";
-  asset->sprites = {kit.Sprite(UiSprite::kCoin), kit.Sprite(UiSprite::kGem)};
-  return asset;
-}
-
-LabelStyle Style(float size, Engine::Color color, bool bold = false) {
-  LabelStyle style;
-  style.size = size;
-  style.color = color;
-  style.bold = bold;
-  return style;
-}
-
 // A label whose text the screen's logic writes, currency sprites included.
 Engine::Text& CodeLabel(const UiKit& kit, SceneObject& parent, const std::string& name, const UiBox& box,
                         const LabelStyle& style, const std::shared_ptr<const Engine::TextSpriteAsset>& sprites) {
@@ -128,7 +112,7 @@ void AddCarEntry(const UiKit& kit, SceneObject& parent, Engine::Ref<CarPreviewSt
     if (auto* pictures = studio.Get(); raw && pictures) raw->renderTexture = pictures->Picture(car, nullptr);
   };
   item.text = &kit.PlainLabel(content, "Label", UiBox::At({0.0f, 0.5f}, {450.0f, 0.0f}, {380.0f, 90.0f}, {0.5f, 0.5f}), "",
-                              Style(52.0f, Palette::kText, true));
+                              LabelStyle::Of(52.0f, Palette::kText, true));
   item.text->Settings().alignment = Engine::TextAnchor::MiddleLeft;
 
   auto tryButton = kit.Button(content, "Try", UiBox::At({1.0f, 0.5f}, {-14.0f, 0.0f}, {300.0f, 112.0f}, {1.0f, 0.5f}),
@@ -190,7 +174,7 @@ void AddSkinEntry(const UiKit& kit, SceneObject& parent, Engine::Ref<CarPreviewS
   item.ButtonImage = &face.GameObject();
   auto& normal = UiKit::Node(buttonObject, "Normal", UiBox::Fill(8.0f));
   item.normalButtonText = &normal;
-  item.buttonText = &CodeLabel(kit, normal, "Label", UiBox::Fill(), Style(44.0f, Palette::kTextOnButton, true), sprites);
+  item.buttonText = &CodeLabel(kit, normal, "Label", UiBox::Fill(), LabelStyle::Of(44.0f, Palette::kTextOnButton, true), sprites);
   item.normalButtonColor = Palette::kTextOnButton;
   // A warm red that still reads on the button's blue.
   item.notEnoughMoneyColor = {1.0f, 0.62f, 0.55f, 1.0f};
@@ -198,7 +182,7 @@ void AddSkinEntry(const UiKit& kit, SceneObject& parent, Engine::Ref<CarPreviewS
   item.adButtonText = &video;
   kit.Icon(video, "Icon", UiSprite::kVideo, UiBox::Centered({-90.0f, 0.0f}, {64.0f, 64.0f}));
   kit.Label(video, "Label", UiBox::Centered({40.0f, 0.0f}, {220.0f, 72.0f}), "video_free",
-            Style(44.0f, Palette::kTextOnButton, true));
+            LabelStyle::Of(44.0f, Palette::kTextOnButton, true));
   video.SetActive(false);
 }
 
@@ -222,7 +206,7 @@ void AddCarSelectWindows(SceneObject& canvasRoot) {
   auto& studioObject = SceneObject::Create("CarPreviewStudio");
   Engine::Ref<CarPreviewStudio> studio = &studioObject.AddComponent<CarPreviewStudio>();
   const UiKit kit;
-  const auto sprites = CurrencySprites(kit);
+  const auto sprites = kit.CurrencySprites();
 
   auto& root = kit.WindowRoot(canvasRoot, "SelectCarWindow", true);
   auto& window = root.AddComponent<SelectCarWindow>();
@@ -236,12 +220,12 @@ void AddCarSelectWindows(SceneObject& canvasRoot) {
     if (auto* shown = windowRef.Get()) shown->Close();
   };
   window.garadgeLevel = &CodeLabel(kit, panel, "GarageLevel", UiBox::At({0.0f, 1.0f}, {300.0f, -210.0f}, {520.0f, 100.0f}, {0.5f, 0.5f}),
-                                   Style(48.0f, Palette::kTextMuted), sprites);
+                                   LabelStyle::Of(48.0f, Palette::kTextMuted), sprites);
   window.garadgeLevel->Settings().alignment = Engine::TextAnchor::MiddleLeft;
   auto upgrade = kit.Button(panel, "Upgrade", UiBox::At({1.0f, 1.0f}, {-40.0f, -150.0f}, {340.0f, 120.0f}, {1.0f, 1.0f}),
                             ButtonStyle::Secondary, "");
   window.upgradeText = &CodeLabel(kit, *upgrade.object, "Label", UiBox::Fill(10.0f),
-                                  Style(42.0f, Palette::kTextOnButton, true), sprites);
+                                  LabelStyle::Of(42.0f, Palette::kTextOnButton, true), sprites);
   upgrade.button->onClick += [windowRef] {
     if (auto* shown = windowRef.Get()) shown->UpgradeGaradge();
   };

@@ -131,14 +131,6 @@ void AddDecorations(SceneObject& room) {
   }
 }
 
-// What "<sprite=0>" and "<sprite=1>" show in the screens' texts: the coin and the gem.
-std::shared_ptr<const Engine::TextSpriteAsset> CurrencySprites(const UiKit& kit) {
-  auto asset = std::make_shared<Engine::TextSpriteAsset>();
-  asset->name = "Currency";
-  asset->sprites = {kit.Sprite(UiSprite::kCoin), kit.Sprite(UiSprite::kGem)};
-  return asset;
-}
-
 // A bar of the stats panel: a track and the bar itself, which grows from the left by its scale.
 Engine::Image& StatBar(const UiKit& kit, SceneObject& parent, const std::string& name, float y, Color color) {
   kit.Inset(parent, name + "Track", UiBox::At({0.0f, 1.0f}, {230.0f, y}, {380.0f, 44.0f}, {0.0f, 0.5f}), Palette::kTrack);
@@ -196,7 +188,7 @@ StatRow AddStatRow(const UiKit& kit, SceneObject& panel, const std::string& name
   buttonStyle.color = Palette::kTextOnButton;
   buttonStyle.wrap = false;
   row.button.label = &kit.PlainLabel(*row.button.object, "Label", UiBox::Fill(12.0f), "", buttonStyle);
-  row.button.label->spriteAsset = CurrencySprites(kit);
+  row.button.label->spriteAsset = kit.CurrencySprites();
   row.button.label->Settings().richText = true;
   if (row.button.icon) row.button.icon->GameObject().SetActive(false);
   return row;

@@ -26,11 +26,13 @@ namespace {
 using Engine::SceneObject;
 using Engine::Vector2;
 
-// Bottom-anchored, in reference pixels: PLAY under the row of upgrades, both within thumb reach.
+// Bottom-anchored, in reference pixels: PLAY under the row of upgrades, both within thumb reach,
+// PLAY left of the RPM dial in the lower right corner (which the start mini-game uses on the menu).
 constexpr Vector2 kUpgradeSize{310.0f, 320.0f};
 constexpr float kUpgradeSpacing = 340.0f;
 constexpr float kUpgradesY = 600.0f;
-constexpr Vector2 kPlaySize{640.0f, 190.0f};
+constexpr Vector2 kPlaySize{560.0f, 190.0f};
+constexpr float kPlayX = -110.0f;
 constexpr float kPlayY = 260.0f;
 
 struct UpgradeKind {
@@ -42,26 +44,6 @@ const std::array<UpgradeKind, Game::Screens::MainWindow::kKinds> kKinds{
     {{"Engine Button", "upgrade_engine", UiSprite::kBolt},
      {"Boost Button", "upgrade_boost", UiSprite::kArrow},
      {"Bonus Button", "upgrade_bonus", UiSprite::kCoin}}};
-
-LabelStyle Style(float size, Engine::Color color = Palette::kText, bool bold = false) {
-  LabelStyle style;
-  style.size = size;
-  style.color = color;
-  style.bold = bold;
-  return style;
-}
-
-// A label of cash as the screens format it ("{0}<sprite=0>"): the inline sprite is the coin.
-Engine::Text& AddCashLabel(const UiKit& kit, SceneObject& parent, const std::string& name, const UiBox& box,
-                           const LabelStyle& style) {
-  auto& text = kit.PlainLabel(parent, name, box, "", style);
-  auto coins = std::make_shared<Engine::TextSpriteAsset>();
-  coins->name = "Coins";
-  coins->sprites.push_back(kit.Sprite(UiSprite::kCoin));
-  text.spriteAsset = std::move(coins);
-  text.Settings().richText = true;
-  return text;
-}
 
 // A filled image across a bar, filling from the left.
 Engine::Image& AddFill(const UiKit& kit, SceneObject& bar, const std::string& name, Engine::Color color) {
@@ -81,9 +63,9 @@ Game::Screens::UpgradeButton& AddUpgradeButton(const UiKit& kit, SceneObject& pa
   auto& upgrade = object.AddComponent<Game::Screens::UpgradeButton>();
   upgrade.button = control.button;
 
-  kit.Label(object, "Title", UiBox::Row(1.0f, -40.0f, 56.0f, 10.0f), kind.titleKey, Style(46.0f, Palette::kTitle, true));
+  kit.Label(object, "Title", UiBox::Row(1.0f, -40.0f, 56.0f, 10.0f), kind.titleKey, LabelStyle::Of(46.0f, Palette::kTitle, true));
   kit.Icon(object, "Icon", kind.icon, UiBox::At({0.5f, 1.0f}, {0.0f, -108.0f}, {70.0f, 70.0f}, {0.5f, 0.5f}));
-  upgrade.levelText = &kit.PlainLabel(object, "Level", UiBox::Row(0.0f, 148.0f, 40.0f, 10.0f), "", Style(34.0f));
+  upgrade.levelText = &kit.PlainLabel(object, "Level", UiBox::Row(0.0f, 148.0f, 40.0f, 10.0f), "", LabelStyle::Of(34.0f));
 
   auto& bar = kit.Inset(object, "Progress", UiBox::Row(0.0f, 108.0f, 22.0f, 30.0f), Palette::kTrack).GameObject();
   bar.GetComponent<Engine::Image>()->sprite = kit.Sprite(UiSprite::kBarFrame);
@@ -91,7 +73,7 @@ Game::Screens::UpgradeButton& AddUpgradeButton(const UiKit& kit, SceneObject& pa
   upgrade.fillProgressImage = &AddFill(kit, bar, "Fill", Palette::kCoinGold);
 
   auto& price = UiKit::Node(object, "PriceSection", UiBox::Row(0.0f, 50.0f, 80.0f, 10.0f));
-  upgrade.priceText = &AddCashLabel(kit, price, "Price", UiBox::Fill(), Style(52.0f, Palette::kCoinGold, true));
+  upgrade.priceText = &kit.PriceLabel(price, "Price", UiBox::Fill(), LabelStyle::Of(52.0f, Palette::kCoinGold, true));
   price.SetActive(true);
   upgrade.priceSection = &price;
 
@@ -99,7 +81,7 @@ Game::Screens::UpgradeButton& AddUpgradeButton(const UiKit& kit, SceneObject& pa
   video.SetActive(false);
   kit.Icon(video, "Video", UiSprite::kVideo, UiBox::At({0.0f, 0.5f}, {45.0f, 0.0f}, {60.0f, 60.0f}, {0.5f, 0.5f}));
   kit.Label(video, "Free", UiBox{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {35.0f, 0.0f}, {-80.0f, 0.0f}}, "upgrade_for_video",
-            Style(44.0f, Palette::kTextOnButton, true));
+            LabelStyle::Of(44.0f, Palette::kTextOnButton, true));
   upgrade.adSection = &video;
 
   // Over an upgrade the player cannot pay for: the face dims and a lock shows.
@@ -116,7 +98,7 @@ Game::Screens::UpgradeButton& AddUpgradeButton(const UiKit& kit, SceneObject& pa
   auto& reward = UiKit::Node(object, "RewardInfo", UiBox::At({0.5f, 1.0f}, {0.0f, 50.0f}, {300.0f, 60.0f}));
   auto& rewardGroup = reward.AddComponent<Engine::CanvasGroup>();
   rewardGroup.alpha = 0.0f;
-  upgrade.rewardInfo = &kit.PlainLabel(reward, "Text", UiBox::Fill(), "", Style(46.0f, Palette::kCoinGold, true));
+  upgrade.rewardInfo = &kit.PlainLabel(reward, "Text", UiBox::Fill(), "", LabelStyle::Of(46.0f, Palette::kCoinGold, true));
   upgrade.rewardInfoContent = &rewardGroup;
   reward.SetActive(true);
 
@@ -142,7 +124,7 @@ void AddUpgrades(const UiKit& kit, SceneObject& windowObject, Game::Screens::Mai
 }
 
 void AddPlayButton(const UiKit& kit, SceneObject& windowObject) {
-  auto play = kit.Button(windowObject, "PlayButton", UiBox::At({0.5f, 0.0f}, {0.0f, kPlayY}, kPlaySize), ButtonStyle::Primary,
+  auto play = kit.Button(windowObject, "PlayButton", UiBox::At({0.5f, 0.0f}, {kPlayX, kPlayY}, kPlaySize), ButtonStyle::Primary,
                          "play_button", UiSprite::kPlay);
   if (play.label != nullptr) play.label->Settings().fontSize = 96.0f;
   play.object->AddComponent<Game::Screens::PlayButton>();

@@ -24,26 +24,6 @@ using Engine::Vector2;
 
 constexpr Vector2 kPanelSize{900.0f, 1180.0f};
 
-LabelStyle Style(float size, Engine::Color color = Palette::kText, bool bold = false) {
-  LabelStyle style;
-  style.size = size;
-  style.color = color;
-  style.bold = bold;
-  return style;
-}
-
-// A label of cash as the screens format it ("{0}<sprite=0>"): the inline sprite is the coin.
-Engine::Text& AddCashLabel(const UiKit& kit, SceneObject& parent, const std::string& name, const UiBox& box,
-                           const LabelStyle& style) {
-  auto& text = kit.PlainLabel(parent, name, box, "", style);
-  auto coins = std::make_shared<Engine::TextSpriteAsset>();
-  coins->name = "Coins";
-  coins->sprites.push_back(kit.Sprite(UiSprite::kCoin));
-  text.spriteAsset = std::move(coins);
-  text.Settings().richText = true;
-  return text;
-}
-
 void OnClick(const UiButton& button, Game::Screens::CompleteWindow& window, void (Game::Screens::CompleteWindow::*action)()) {
   Engine::Ref<Game::Screens::CompleteWindow> ref(&window);
   button.button->onClick += [ref, action] {
@@ -54,12 +34,12 @@ void OnClick(const UiButton& button, Game::Screens::CompleteWindow& window, void
 // One reward row: its caption at the left, the counted amount with its coin at the right.
 Engine::Text& AddRewardRow(const UiKit& kit, SceneObject& panel, const std::string& name, const char* key, float y) {
   auto& row = kit.Inset(panel, name, UiBox::Row(1.0f, y, 120.0f, 60.0f)).GameObject();
-  LabelStyle caption = Style(50.0f, Palette::kTextMuted);
+  LabelStyle caption = LabelStyle::Of(50.0f, Palette::kTextMuted);
   caption.alignment = Engine::TextAnchor::MiddleLeft;
   kit.Label(row, "Caption", UiBox{{0.0f, 0.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {20.0f, 0.0f}, {-40.0f, 0.0f}}, key, caption);
-  LabelStyle amount = Style(60.0f, Palette::kCoinGold, true);
+  LabelStyle amount = LabelStyle::Of(60.0f, Palette::kCoinGold, true);
   amount.alignment = Engine::TextAnchor::MiddleRight;
-  return AddCashLabel(kit, row, "Amount", UiBox{{0.5f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-20.0f, 0.0f}, {-40.0f, 0.0f}},
+  return kit.PriceLabel(row, "Amount", UiBox{{0.5f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-20.0f, 0.0f}, {-40.0f, 0.0f}},
                       amount);
 }
 
@@ -67,7 +47,7 @@ void AddMultiplierBadge(const UiKit& kit, SceneObject& panel, Game::Screens::Com
   auto& badge = kit.Inset(panel, "Multiplier", UiBox::At({0.5f, 0.5f}, {0.0f, 60.0f}, {260.0f, 150.0f}), Palette::kCoinGold);
   window.multiplierImage = &badge;
   window.bonusCashMultiplierText =
-      &kit.PlainLabel(badge.GameObject(), "Factor", UiBox::Fill(10.0f), "", Style(90.0f, Palette::kTrack, true));
+      &kit.PlainLabel(badge.GameObject(), "Factor", UiBox::Fill(10.0f), "", LabelStyle::Of(90.0f, Palette::kTrack, true));
   window.multiplier = &badge.GameObject().Transform();
   window.multiplierStartColor = Palette::kCoinGold;
   window.multiplierEndColor = Palette::kTrophy;
@@ -78,8 +58,8 @@ void AddButtons(const UiKit& kit, SceneObject& panel, Game::Screens::CompleteWin
   auto video = kit.Button(panel, "VideoButton", UiBox::At({0.5f, 0.0f}, {0.0f, 330.0f}, {720.0f, 190.0f}),
                           ButtonStyle::Primary, "", UiSprite::kVideo);
   window.adRewardButtonText =
-      &AddCashLabel(kit, *video.object, "Reward", UiBox{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {50.0f, 0.0f}, {-160.0f, -20.0f}},
-                    Style(76.0f, Palette::kTextOnButton, true));
+      &kit.PriceLabel(*video.object, "Reward", UiBox{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {50.0f, 0.0f}, {-160.0f, -20.0f}},
+                    LabelStyle::Of(76.0f, Palette::kTextOnButton, true));
   if (video.icon != nullptr) {
     UiKit::Place(video.icon->GameObject(), UiBox::At({0.0f, 0.5f}, {90.0f, 0.0f}, {110.0f, 110.0f}, {0.5f, 0.5f}));
   }
@@ -89,7 +69,7 @@ void AddButtons(const UiKit& kit, SceneObject& panel, Game::Screens::CompleteWin
                            ButtonStyle::Secondary, "");
   window.normalButtonCanvasGroup = &normal.object->AddComponent<Engine::CanvasGroup>();
   window.restartButtonText =
-      &AddCashLabel(kit, *normal.object, "Reward", UiBox::Fill(10.0f), Style(58.0f, Palette::kTextOnButton, true));
+      &kit.PriceLabel(*normal.object, "Reward", UiBox::Fill(10.0f), LabelStyle::Of(58.0f, Palette::kTextOnButton, true));
   OnClick(normal, window, &Game::Screens::CompleteWindow::GetStandardReward);
 }
 

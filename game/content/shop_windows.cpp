@@ -79,15 +79,6 @@ std::shared_ptr<Game::Shop::SpecialOffer> Offer(std::vector<std::shared_ptr<BuyI
   return offer;
 }
 
-// Labels are placed by their centre: the kit lays a label out around its middle.
-LabelStyle Style(float size, Engine::Color color = Palette::kText, bool bold = false) {
-  LabelStyle style;
-  style.size = size;
-  style.color = color;
-  style.bold = bold;
-  return style;
-}
-
 // A row the shop's pools clone: its face, and the button at its right.
 SceneObject& RowBase(const UiKit& kit, SceneObject& list, const char* name, float height, Engine::Color fill,
                      Engine::Image*& face) {
@@ -105,8 +96,8 @@ void AddOfferRow(const UiKit& kit, SceneObject& list) {
   item.iconImg = &kit.Icon(row, "Icon", UiSprite::kGift, UiBox::At({0.0f, 0.5f}, {40.0f, 0.0f}, {150.0f, 150.0f}, {0.0f, 0.5f}),
                            Palette::kCoinGold);
   kit.Label(row, "Title", UiBox::At({0.0f, 1.0f}, {410.0f, -70.0f}, {420.0f, 100.0f}, {0.5f, 0.5f}), "special_offer",
-            Style(60.0f, Palette::kText, true));
-  auto ends = Style(40.0f, Palette::kText);
+            LabelStyle::Of(60.0f, Palette::kText, true));
+  auto ends = LabelStyle::Of(40.0f, Palette::kText);
   ends.wrap = false;
   kit.Label(row, "EndsIn", UiBox::At({0.0f, 0.0f}, {300.0f, 65.0f}, {200.0f, 80.0f}, {0.5f, 0.5f}), "offer_ends_in", ends);
   auto time = ends;
@@ -134,10 +125,10 @@ void AddCurrencyRow(const UiKit& kit, SceneObject& list) {
   item.gameBg = &gemsBg;
   item.cashColor = Palette::kCoinGold;
   item.gemsColor = Palette::kGemBlue;
-  auto value = Style(64.0f, Palette::kText, true);
+  auto value = LabelStyle::Of(64.0f, Palette::kText, true);
   item.valueText = &kit.PlainLabel(row, "Value", UiBox::At({0.0f, 1.0f}, {380.0f, -52.0f}, {380.0f, 85.0f}, {0.5f, 0.5f}),
                                    "0", value);
-  auto name = Style(44.0f, Palette::kTextMuted);
+  auto name = LabelStyle::Of(44.0f, Palette::kTextMuted);
   item.currencyNameText = &kit.PlainLabel(
       row, "Currency", UiBox::At({0.0f, 0.0f}, {380.0f, 42.0f}, {380.0f, 65.0f}, {0.5f, 0.5f}), "", name);
   item.button = kit.Button(row, "GetButton", UiBox::At({1.0f, 0.5f}, {-30.0f, 0.0f}, {280.0f, 130.0f}, {1.0f, 0.5f}),
@@ -152,7 +143,7 @@ void AddBonusRow(const UiKit& kit, SceneObject& list) {
   item.bgImg = face;
   item.iconImg = &kit.Icon(row, "Icon", UiSprite::kBolt, UiBox::At({0.0f, 0.5f}, {40.0f, 0.0f}, {120.0f, 120.0f}, {0.0f, 0.5f}),
                            Palette::kCoinGold);
-  auto name = Style(54.0f, Palette::kText, true);
+  auto name = LabelStyle::Of(54.0f, Palette::kText, true);
   item.rewardName = &kit.PlainLabel(row, "Reward", UiBox::At({0.0f, 0.5f}, {380.0f, 0.0f}, {380.0f, 140.0f}, {0.5f, 0.5f}),
                                     "", name);
   item.button = kit.Button(row, "VideoButton", UiBox::At({1.0f, 0.5f}, {-30.0f, 0.0f}, {280.0f, 130.0f}, {1.0f, 0.5f}),
@@ -174,7 +165,7 @@ void AddShopWindow(const UiKit& kit, SceneObject& root) {
   AddBonusRow(kit, list);
   window.content = &list.Transform();
 
-  auto notice = Style(56.0f, Palette::kTextMuted, true);
+  auto notice = LabelStyle::Of(56.0f, Palette::kTextMuted, true);
   window.noInternetText = &kit.Label(panel, "NoInternet", UiBox::Row(0.5f, 0.0f, 200.0f, 80.0f), "no_internet", notice).GameObject();
   window.noInternetText->SetActive(false);
   window.loadingObject = &kit.Label(panel, "Loading", UiBox::Row(0.5f, 0.0f, 160.0f, 80.0f), "loading", notice).GameObject();
@@ -192,10 +183,10 @@ void AddSpecialOfferWindow(const UiKit& kit, SceneObject& root) {
                           ButtonStyle::Close, "", UiSprite::kClose);
   OnClick(close, window, [](Game::Shop::SpecialOfferWindow& offer) { offer.Close(); });
 
-  auto ends = Style(48.0f, Palette::kTextMuted);
+  auto ends = LabelStyle::Of(48.0f, Palette::kTextMuted);
   kit.Label(panel, "EndsIn", UiBox::Row(1.0f, -200.0f, 80.0f, 80.0f), "offer_ends_in", ends);
   window.timeLeftText = &kit.PlainLabel(panel, "TimeLeft", UiBox::Row(1.0f, -295.0f, 90.0f, 80.0f), "00:00:00",
-                                        Style(64.0f, Palette::kTitle, true));
+                                        LabelStyle::Of(64.0f, Palette::kTitle, true));
 
   auto& grid = kit.Grid(panel, "Tiles", UiBox::At({0.5f, 0.5f}, {0.0f, 20.0f}, {870.0f, 380.0f}), kOfferTiles,
                         {270.0f, 360.0f}, {30.0f, 0.0f});
@@ -205,7 +196,7 @@ void AddSpecialOfferWindow(const UiKit& kit, SceneObject& root) {
     tile.image = &kit.Icon(slot.GameObject(), "Image", UiSprite::kGift, UiBox::At({0.5f, 1.0f}, {0.0f, -30.0f}, {190.0f, 190.0f}, {0.5f, 1.0f}),
                            Palette::kText);
     tile.text = &kit.PlainLabel(slot.GameObject(), "Text", UiBox::Row(0.0f, 70.0f, 100.0f, 16.0f), "",
-                                Style(56.0f, Palette::kText, true));
+                                LabelStyle::Of(56.0f, Palette::kText, true));
     window.tiles.emplace_back(&tile);
   }
 
@@ -215,7 +206,7 @@ void AddSpecialOfferWindow(const UiKit& kit, SceneObject& root) {
   window.takeButton = take.button;
   footer.SetActive(false);
   window.footer = &footer;
-  auto notice = Style(52.0f, Palette::kTextMuted, true);
+  auto notice = LabelStyle::Of(52.0f, Palette::kTextMuted, true);
   window.noInternetText = &kit.Label(panel, "NoInternet", UiBox::Row(0.0f, 140.0f, 160.0f, 80.0f), "no_internet", notice).GameObject();
   window.noInternetText->SetActive(false);
   window.loadingObject = &kit.Label(panel, "Loading", UiBox::Row(0.0f, 140.0f, 160.0f, 80.0f), "loading", notice).GameObject();
@@ -236,7 +227,7 @@ void AddTutorialWindow(const UiKit& kit, SceneObject& root) {
   kit.Inset(boost, "Pill", UiBox::Fill(), Palette::kBackdrop);
   kit.Icon(boost, "Bolt", UiSprite::kBolt, UiBox::At({0.5f, 1.0f}, {0.0f, -20.0f}, {130.0f, 130.0f}, {0.5f, 1.0f}),
            Palette::kCoinGold);
-  kit.Label(boost, "Text", UiBox::Row(0.0f, 70.0f, 110.0f, 30.0f), "hold_to_boost", Style(60.0f, Palette::kText, true));
+  kit.Label(boost, "Text", UiBox::Row(0.0f, 70.0f, 110.0f, 30.0f), "hold_to_boost", LabelStyle::Of(60.0f, Palette::kText, true));
   boost.SetActive(false);
   window.boostAnimation = &boost;
 
@@ -244,7 +235,7 @@ void AddTutorialWindow(const UiKit& kit, SceneObject& root) {
   auto& upgrade = UiKit::Node(object, "UpgradeHint", UiBox::Centered({0.0f, 0.0f}, {520.0f, 360.0f}));
   kit.Icon(upgrade, "Arrow", UiSprite::kArrow, UiBox::At({0.5f, 0.5f}, {0.0f, 150.0f}, {140.0f, 140.0f}), Palette::kTitle);
   auto& caption = kit.Inset(upgrade, "Caption", UiBox::At({0.5f, 0.5f}, {0.0f, 280.0f}, {520.0f, 110.0f}), Palette::kBackdrop);
-  kit.Label(caption.GameObject(), "Text", UiBox::Fill(10.0f), "upgrade_hint", Style(50.0f, Palette::kTitle, true));
+  kit.Label(caption.GameObject(), "Text", UiBox::Fill(10.0f), "upgrade_hint", LabelStyle::Of(50.0f, Palette::kTitle, true));
   upgrade.SetActive(false);
   window.upgradeAnimation = &upgrade;
   LetPressesThrough(object);

@@ -171,6 +171,24 @@ Engine::Text& UiKit::Label(SceneObject& parent, const std::string& name, const U
   return text;
 }
 
+std::shared_ptr<const Engine::TextSpriteAsset> UiKit::CurrencySprites() const {
+  if (!currencySprites_) {
+    auto asset = std::make_shared<Engine::TextSpriteAsset>();
+    asset->name = "Currencies";
+    asset->sprites = {Sprite(UiSprite::kCoin), Sprite(UiSprite::kGem)};
+    currencySprites_ = std::move(asset);
+  }
+  return currencySprites_;
+}
+
+Engine::Text& UiKit::PriceLabel(SceneObject& parent, const std::string& name, const UiBox& box,
+                                const LabelStyle& style) const {
+  auto& text = PlainLabel(parent, name, box, "", style);
+  text.Settings().richText = true;
+  text.spriteAsset = CurrencySprites();
+  return text;
+}
+
 Engine::Text& UiKit::PlainLabel(SceneObject& parent, const std::string& name, const UiBox& box,
                                 const std::string& content, const LabelStyle& style) const {
   auto& object = Child(parent, name);

@@ -18,6 +18,7 @@ class Slider;
 class Sprite;
 class SpriteAtlas;
 class Text;
+struct TextSpriteAsset;
 }  // namespace Engine
 
 namespace Game::Content {
@@ -55,6 +56,15 @@ struct LabelStyle {
   // The text shrinks (to half its size at most) rather than leave its box; longer texts wrap.
   bool autoSize = true;
   bool wrap = true;
+
+  // The common case: a size, a colour and a weight, the rest as above.
+  static LabelStyle Of(float size, Engine::Color color = Palette::kText, bool bold = false) {
+    LabelStyle style;
+    style.size = size;
+    style.color = color;
+    style.bold = bold;
+    return style;
+  }
 };
 
 // A button as the kit builds it: the clickable control with its face, and the label and icon when
@@ -156,6 +166,12 @@ class UiKit {
   // A label whose text is set by code; its rich-text tags are shown as typed (nicknames).
   Engine::Text& PlainLabel(Engine::SceneObject& parent, const std::string& name, const UiBox& box,
                            const std::string& text, const LabelStyle& style = {}) const;
+  // The inline sprites of the screens' texts: "<sprite=0>" is the coin, "<sprite=1>" the gem.
+  std::shared_ptr<const Engine::TextSpriteAsset> CurrencySprites() const;
+  // A label whose text the screen's logic writes with prices in it: rich text on, so that the
+  // currency sprites show (never for a text a player typed).
+  Engine::Text& PriceLabel(Engine::SceneObject& parent, const std::string& name, const UiBox& box,
+                           const LabelStyle& style = {}) const;
   // A window's heading: large, bold, in the title colour, across the top of `panel`; a wider side
   // inset keeps it clear of a close button in the corner.
   Engine::Text& Title(Engine::SceneObject& panel, std::string_view key, float height = 140.0f,
@@ -192,6 +208,8 @@ class UiKit {
 
  private:
   std::shared_ptr<const Engine::SpriteAtlas> atlas_;
+  // Made once, so that every price label shares one asset.
+  mutable std::shared_ptr<const Engine::TextSpriteAsset> currencySprites_;
 };
 
 }  // namespace Game::Content
