@@ -11,6 +11,7 @@
 #include "game/content/sounds_content.h"
 #include "game/content/shop_windows.h"
 #include "game/content/stage_windows.h"
+#include "game/content/top_bar_windows.h"
 #include "game/content/tournament_windows.h"
 #include "game/content/ui_roots_content.h"
 #include "game/duel/level/level_facade.h"
@@ -54,6 +55,8 @@ std::vector<GameplaySceneStep> GameplaySceneSteps() {
       // The garage room, and its panels in the car selection's window when that is built before it.
       {"garage", [](GameplaySceneContext& context) { AddGarage(context); }},
       {"shop windows", [](GameplaySceneContext& context) { AddShopWindows(context.canvasRoot); }},
+      // Its buttons open the shop and the car selection, so it comes after both.
+      {"top bar", [](GameplaySceneContext& context) { AddTopBarWindows(context.canvasRoot); }},
   };
 }
 

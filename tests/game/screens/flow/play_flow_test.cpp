@@ -19,8 +19,10 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/storage/prefs.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/content/game_prefabs.h"
 #include "game/content/gameplay_scene.h"
 #include "game/duel/car/car_facade.h"
@@ -29,7 +31,13 @@
 #include "game/duel/match/versus_manager.h"
 #include "game/duel/player/player_data.h"
 #include "game/duel/player/player_facade.h"
+#include "game/foundation/data/user_data_manager.h"
 #include "game/foundation/remote/remote_config.h"
+#include "game/foundation/startup/bootstrap.h"
+#include "game/screens/cars/select_car_window.h"
+#include "game/screens/shop/shop_window.h"
+#include "game/screens/top_bar/bottom_view.h"
+#include "game/screens/top_bar/top_bar_window.h"
 #include "game/screens/main_menu/main_window.h"
 #include "game/screens/result/complete_window.h"
 #include "game/screens/tournament/leader_boards_window.h"
@@ -258,6 +266,52 @@ TEST_F(PlayFlowTest, TwoFightsFromTheMenuPaidPlainThenByVideoWithAnInterstitialO
   EXPECT_EQ(MatchEventsInFile(), (std::vector<std::string>{"level_start", "level_completed", "level_start",
                                                            "level_completed", "video_for_continue"}));
   EXPECT_EQ(laddersClosed, 2) << "both won fights went through the ladder";
+  EXPECT_EQ(logs_.Count(Engine::LogKind::Exception), 0u);
+}
+
+// From the main menu through the bottom bar to the shop and back, and to the car selection and back
+// through its own close button, the top bar's counters following the wallet all along.
+TEST_F(PlayFlowTest, TheBottomBarLeadsToTheShopAndTheCarSelectionAndBackWithTheCountersFollowingTheWallet) {
+  using Game::Screens::BottomView;
+  using Game::Screens::TopBarWindow;
+  // A returning player: the first run after installation keeps the bottom bar away until a fight.
+  UserDataManager::Instance().Save(Bootstrap::SessionsCountDataKey, 1);
+  Bootstrap::ResetSessionCounter();
+  StartGame();
+  ASSERT_TRUE(FramesUntil([this] { return level->IsConfigReady() && MenuShown(); }, 15.0));
+  auto* top = TopBarWindow::Instance();
+  auto* bottom = BottomView::Instance();
+  ASSERT_NE(top, nullptr);
+  ASSERT_NE(bottom, nullptr);
+  ASSERT_TRUE(FramesUntil([&] { return Shown(top) && Shown(bottom); }, 10.0)) << "both bars come with the menu";
+  const auto counters = [&] { return std::pair{top->CashText()->GetText(), top->GemsText()->GetText()}; };
+  const auto wallet = [&] { return std::pair{TopBarWindow::CashText(player->Cash()), TopBarWindow::GemsText(player->Gems())}; };
+  EXPECT_EQ(counters(), wallet());
+  player->AddCash(250);
+  player->AddGems(7);
+  EXPECT_EQ(counters(), wallet()) << "the counters follow the wallet at once";
+
+  auto* shop = Game::Shop::ShopWindow::Instance();
+  ASSERT_NE(shop, nullptr);
+  Click(*bottom, "ShopButton");
+  ASSERT_TRUE(FramesUntil([&] { return Shown(shop) && MainWindow::Instance()->IsHidden(); }, 5.0));
+  EXPECT_TRUE(Shown(top) && Shown(bottom)) << "the bars stay over the shop";
+  EXPECT_FALSE(bottom->shop->IsInteractable()) << "the open screen's own button is off";
+  player->AddCash(-100);
+  EXPECT_EQ(counters(), wallet());
+  Click(*bottom, "HomeButton");
+  ASSERT_TRUE(FramesUntil([&] { return MenuShown() && shop->IsHidden(); }, 5.0));
+  EXPECT_TRUE(bottom->shop->IsInteractable());
+
+  auto* cars = Game::Screens::SelectCarWindow::Instance();
+  ASSERT_NE(cars, nullptr);
+  Click(*bottom, "GarageButton");
+  ASSERT_TRUE(FramesUntil([&] { return Shown(cars) && MainWindow::Instance()->IsHidden(); }, 5.0));
+  ASSERT_TRUE(FramesUntil([&] { return bottom->IsHidden(); }, 5.0)) << "the car selection takes the whole screen";
+  Click(*cars, "Close");
+  ASSERT_TRUE(FramesUntil([&] { return MenuShown() && cars->IsHidden() && Shown(bottom); }, 5.0));
+  player->AddGems(3);
+  EXPECT_EQ(counters(), wallet());
   EXPECT_EQ(logs_.Count(Engine::LogKind::Exception), 0u);
 }
 
