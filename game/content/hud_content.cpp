@@ -292,7 +292,10 @@ void AddSpeedometer(SceneObject& root, const Sprites& sprites) {
   auto& object = WindowObject(root, "Speedometer");
   auto& window = object.AddComponent<Game::UI::Speedometer>();
   auto& dial = Child(object, "Dial");
-  Place(dial, {1.0f, 0.0f}, {-180.0f, 400.0f}, {300.0f, 300.0f});
+  // Scaled down and raised a little so that the dial and its speed and RPM lines sit between the
+  // menu's upgrade cards and its bottom bar, which share the lower right corner before a fight.
+  Place(dial, {1.0f, 0.0f}, {-170.0f, 430.0f}, {300.0f, 300.0f});
+  dial.Transform().SetLocalScale({0.85f, 0.85f, 1.0f});
   AddImage(dial, sprites, "Circle", kShade);
   // The green section lies under the red one, so only the shift window shows green.
   window.greenSection = &AddSection(dial, sprites, "GreenSection", kGo);
