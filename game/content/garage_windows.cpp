@@ -23,6 +23,7 @@
 #include "game/content/ui_kit.h"
 #include "game/foundation/utils/target_follower.h"
 #include "game/foundation/windows/window.h"
+#include "game/screens/cars/select_car_window.h"
 #include "game/screens/garage/car_stats_view.h"
 #include "game/screens/garage/garadge_element.h"
 #include "game/screens/garage/garadge_element_upgrade_effect.h"
@@ -364,9 +365,14 @@ Game::Screens::GaradgeView& AddGarageRoom(SceneObject& root, Utils::UI::Window* 
   return view;
 }
 
-GaragePanels AddGaragePanels(const UiKit& kit, SceneObject& screen) {
+GaragePanels AddGaragePanels(const UiKit& kit, SceneObject& screen, Game::Screens::SelectCarWindow* selection) {
   GaragePanels panels;
   panels.stats = &AddStats(kit, screen);
+  if (selection) {
+    // The panel shows the car being chosen, which the selection reports once it is loaded.
+    panels.stats->followPlayerCar = false;
+    panels.stats->Follow(selection->OnCarChanged);
+  }
   panels.production = &AddProduction(kit, screen);
   return panels;
 }
@@ -380,7 +386,7 @@ void AddGarage(GameplaySceneContext& context) {
     return;
   }
   UiKit kit;
-  AddGaragePanels(kit, screen->GameObject());
+  AddGaragePanels(kit, screen->GameObject(), dynamic_cast<Game::Screens::SelectCarWindow*>(screen));
 }
 
 }  // namespace Game::Content

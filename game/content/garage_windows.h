@@ -8,6 +8,7 @@ namespace Game::Screens {
 class CarStatsView;
 class GaradgeView;
 class GarageStatistics;
+class SelectCarWindow;
 }  // namespace Game::Screens
 
 namespace Utils::UI {
@@ -31,11 +32,14 @@ Game::Screens::GaradgeView& AddGarageRoom(Engine::SceneObject& root, Utils::UI::
 
 // The garage screen's two panels, laid out in `screen` (its content, inactive while it is built):
 // the car stats at the top, the production with its collect and upgrade buttons at the bottom.
+// The stats show the car the selection reports (on listing and on every change); without a
+// selection they follow the player's own car.
 struct GaragePanels {
   Game::Screens::CarStatsView* stats = nullptr;
   Game::Screens::GarageStatistics* production = nullptr;
 };
-GaragePanels AddGaragePanels(const UiKit& kit, Engine::SceneObject& screen);
+GaragePanels AddGaragePanels(const UiKit& kit, Engine::SceneObject& screen,
+                             Game::Screens::SelectCarWindow* selection = nullptr);
 
 // The gameplay scene's step: the room, and the panels in the car selection's window once it is there.
 void AddGarage(GameplaySceneContext& context);

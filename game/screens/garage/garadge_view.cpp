@@ -58,7 +58,7 @@ GaradgeView::GaradgeView(const GaradgeView& other)
       carWindow(other.carWindow),
       mainWindow(other.mainWindow) {}
 
-std::int32_t GaradgeView::GaradgeLevel() {
+std::int32_t GaradgeView::GaradgeLevel() const {
   if (!garadgeLevel_) garadgeLevel_ = ::UserDataManager::Instance().LoadInt(kGaradgeLevelKey, 0);
   return *garadgeLevel_;
 }

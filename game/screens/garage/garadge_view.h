@@ -9,6 +9,7 @@
 #include "engine/core/ref.h"
 #include "engine/math/color.h"
 #include "game/foundation/singletons/scene_singleton.h"
+#include "game/screens/seams/garage_room.h"
 
 class SoundSourceItem;
 
@@ -33,7 +34,7 @@ namespace Game::Screens {
 // The 3D room behind the garage screen: the saved garage level and its upgrade, a copy of the
 // player's car turning on a platform, the room's decorations that come and go with the level, and
 // the switch of camera, light, ambient colour, ambience and mix between the road and the garage.
-class GaradgeView : public ::Utils::SceneSingleton<GaradgeView> {
+class GaradgeView : public ::Utils::SceneSingleton<GaradgeView>, public IGarageRoom {
  public:
   using GaradgeLevelChanged = ::Engine::Event<std::int32_t>;
 
@@ -60,11 +61,12 @@ class GaradgeView : public ::Utils::SceneSingleton<GaradgeView> {
   ::Engine::Ref<::Utils::UI::Window> carWindow;
   ::Engine::Ref<::Utils::UI::Window> mainWindow;
 
-  std::int32_t GaradgeLevel();
+  std::int32_t GaradgeLevel() const override;
   void SetGaradgeLevel(std::int32_t value);
-  bool CanUpgrade() { return GaradgeLevel() < MaxLevel; }
+  bool CanUpgrade() const override { return GaradgeLevel() < MaxLevel; }
   // One level for one gem; without gems the shop opens.
-  bool Upgrade();
+  bool Upgrade() override;
+  GaradgeLevelChanged& GaradgeLevelChangedEvent() override { return OnGaradgeLevelChanged; }
 
   void CarWindowShown(::Utils::UI::Window& startingWindow);
   void CarWindowHidden(::Utils::UI::Window& startingWindow);
@@ -90,7 +92,8 @@ class GaradgeView : public ::Utils::SceneSingleton<GaradgeView> {
   bool isVisible_ = false;
   ::Engine::Ref<::Engine::SceneObject> car_;
   ::Engine::Ref<::Game::Car::CarObject> carObject_;
-  std::optional<std::int32_t> garadgeLevel_;
+  // Read from the saved data on first use.
+  mutable std::optional<std::int32_t> garadgeLevel_;
   ::Engine::Connection carWindowShowing_;
   ::Engine::Connection mainWindowShowing_;
   ::Engine::Connection levelCarChanged_;
