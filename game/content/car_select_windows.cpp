@@ -25,6 +25,7 @@
 #include "game/screens/cars/select_car_tabs.h"
 #include "game/screens/cars/select_car_window.h"
 #include "game/screens/cars/select_car_window_item.h"
+#include "game/screens/common/screen_services.h"
 
 namespace Game::Content {
 
@@ -69,11 +70,6 @@ Engine::Text& CodeLabel(const UiKit& kit, SceneObject& parent, const std::string
   text.Settings().richText = true;
   text.spriteAsset = sprites;
   return text;
-}
-
-Game::Player::PlayerFacade* Player() {
-  auto* level = Game::Level::IDuelLevel::Instance();
-  return level ? level->Player() : nullptr;
 }
 
 std::shared_ptr<Game::Car::CarLoadSetting> PlayerCar() {

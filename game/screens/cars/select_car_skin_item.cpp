@@ -22,22 +22,13 @@
 #include "game/foundation/haptics/vibrations.h"
 #include "game/foundation/remote/remote_config.h"
 #include "game/foundation/sounds/sounds_controller.h"
+#include "game/screens/common/screen_services.h"
 #include "game/screens/seams/later_screens.h"
 #include "sdk/ads/rules/ads_config.h"
 
 namespace Game::Screens {
 
 namespace {
-
-std::string Localized(const std::string& key) {
-  auto localization = ::Velmora::Core::Localization();
-  return localization ? localization->GetString(key) : key;
-}
-
-::Game::Player::PlayerFacade* Player() {
-  auto* level = ::Game::Level::IDuelLevel::Instance();
-  return level ? level->Player() : nullptr;
-}
 
 const ::Game::Car::CarObject* PlayerCarModel() {
   auto* level = ::Game::Level::IDuelLevel::Instance();
@@ -104,7 +95,7 @@ void SelectCarSkinItem::Refresh() {
 }
 
 bool SelectCarSkinItem::CanBeUnlockedByAd() const {
-  const auto* player = Player();
+  const auto* player = CurrentPlayer();
   return canBeUnlockedByAd_ && skin_ && player && skin_->CanBeBoughtByAd(PlayerCar(*player));
 }
 
@@ -161,7 +152,7 @@ void SelectCarSkinItem::SetUpButton() {
   if (auto* group = bgCanvasGroup.Get()) group->alpha = 1.0f;
   if (auto* scaled = content.Get()) scaled->SetLocalScale(notFocusedScale);
   SetActive(ButtonImage, true);
-  const auto* player = Player();
+  const auto* player = CurrentPlayer();
   if (!skin_ || !player) return;
   const std::int32_t price = skin_->Price(PlayerCar(*player));
   if (player->IsSkinSelected(*skin_)) return SetButtonSelected();
@@ -253,7 +244,7 @@ void SelectCarSkinItem::Select() {
 
 void SelectCarSkinItem::Buy() {
   Bought.Raise(*this);
-  auto* player = Player();
+  auto* player = CurrentPlayer();
   // The purchase is checked: when cash no longer covered the price nothing was bought, so nothing
   // is reported and the player is sent to the shop.
   if (!skin_ || !player || !player->IsSkinOwned(*skin_)) {
@@ -277,7 +268,7 @@ void SelectCarSkinItem::WatchAd() {
 
 void SelectCarSkinItem::OnAdSuccess() {
   BoughtByAd.Raise(*this);
-  if (auto* player = Player(); player && skin_) {
+  if (auto* player = CurrentPlayer(); player && skin_) {
     ::Game::Analytics::EventSender::Track(std::string(kBoughtByAdEventPrefix) + player->GetSkinName(*skin_));
   }
   PlayFeedback(skinUnlockSound);

@@ -11,16 +11,12 @@
 #include "game/duel/level/duel_level.h"
 #include "game/duel/match/versus_manager.h"
 #include "game/duel/player/player_facade.h"
+#include "game/screens/common/screen_services.h"
 #include "game/screens/seams/screens_level.h"
 
 namespace Game::Screens {
 
 namespace {
-
-::Game::Player::PlayerFacade* Player() {
-  auto* level = ::Game::Level::IDuelLevel::Instance();
-  return level ? level->Player() : nullptr;
-}
 
 // The car facade in the player's slot: the profile's, else the match's.
 ::Game::Car::CarFacade* PlayerCarFacade() {
@@ -69,7 +65,7 @@ void SelectCarSkinsList::OnCarChanged(Car::CarObject&) {
 void SelectCarSkinsList::SortSkinsByPriceAsc() {
   auto* level = ::Game::Level::IDuelLevel::Instance();
   const auto* shop = level ? level->Shop() : nullptr;
-  auto* player = Player();
+  auto* player = CurrentPlayer();
   sortedSkins_ = shop ? shop->shopSkins : std::vector<std::shared_ptr<Car::CarSkin>>{};
   std::erase(sortedSkins_, nullptr);
   const Car::CarSkin::PlayerCar who{player ? std::string_view(player->carName()) : std::string_view(), nullptr};
@@ -113,7 +109,7 @@ void SelectCarSkinsList::ApplySkin(SelectCarSkinItem& item) {
 void SelectCarSkinsList::OnSelected(SelectCarSkinItem& item) { ApplySkin(item); }
 
 void SelectCarSkinsList::OnBought(SelectCarSkinItem& item) {
-  auto* player = Player();
+  auto* player = CurrentPlayer();
   if (!player || !item.Skin()) return;
   player->BuySkin(*item.Skin(), false);
   // Cash that no longer covers the price buys nothing: the selected skin stays on the car (the
@@ -123,7 +119,7 @@ void SelectCarSkinsList::OnBought(SelectCarSkinItem& item) {
 }
 
 void SelectCarSkinsList::OnBoughtByAd(SelectCarSkinItem& item) {
-  auto* player = Player();
+  auto* player = CurrentPlayer();
   if (!player || !item.Skin()) return;
   player->BuySkin(*item.Skin(), true);
   ApplySkin(item);

@@ -19,6 +19,7 @@
 #include "game/duel/player/player_facade.h"
 #include "game/foundation/sounds/sounds_controller.h"
 #include "game/screens/cars/select_car_skins_list.h"
+#include "game/screens/common/screen_services.h"
 #include "game/screens/main_menu/main_window.h"
 #include "game/screens/seams/garage_room.h"
 #include "game/screens/seams/screens_level.h"
@@ -28,16 +29,6 @@
 namespace Game::Screens {
 
 namespace {
-
-std::string Localized(const std::string& key) {
-  auto localization = ::Velmora::Core::Localization();
-  return localization ? localization->GetString(key) : key;
-}
-
-::Game::Player::PlayerFacade* Player() {
-  auto* level = ::Game::Level::IDuelLevel::Instance();
-  return level ? level->Player() : nullptr;
-}
 
 // The model in the player's slot: the profile's car facade, else the match's player car.
 ::Game::Car::CarObject* PlayerCarModel() {
@@ -106,7 +97,7 @@ std::vector<std::shared_ptr<Car::CarLoadSetting>> SelectCarWindow::OrderedCatalo
 }
 
 bool SelectCarWindow::IsCarUnlocked(const Car::CarLoadSetting& car) const {
-  const auto* player = Player();
+  const auto* player = CurrentPlayer();
   if (!player) return false;
   const auto& owned = player->unlockedCars();
   return std::find(owned.begin(), owned.end(), car.uniqueName) != owned.end();
@@ -126,7 +117,7 @@ void SelectCarWindow::DisplayItems(const std::vector<std::shared_ptr<Car::CarLoa
   const int count = std::max(0, std::min(itemsOnPage, static_cast<int>(cars.size())));
   parent->SetSizeWithCurrentAnchors(::Engine::RectAxis::Vertical, (height + kItemsSpacing) * static_cast<float>(count));
   if (itemsOnPage < 1) return;
-  const auto* player = Player();
+  const auto* player = CurrentPlayer();
   float y = startPos.y - kItemsSpacing;
   for (int i = 0; i < count; ++i) {
     const auto& car = cars[static_cast<std::size_t>(i)];
@@ -182,7 +173,7 @@ void SelectCarWindow::OnItemGot(SelectCarWindowItem& item) { TakeCar(item); }
 
 void SelectCarWindow::TakeCar(SelectCarWindowItem& item) {
   item.Unlock(false);
-  if (auto* player = Player(); player && item.currentCar()) player->AddCar(*item.currentCar());
+  if (auto* player = CurrentPlayer(); player && item.currentCar()) player->AddCar(*item.currentCar());
   OnItemClicked(item);
   UpdateItems();
 }

@@ -12,18 +12,10 @@
 #include "framework/localization/i_localization_service.h"
 #include "game/duel/car/car_load_setting.h"
 #include "game/foundation/transitions/transitions_manager.h"
+#include "game/screens/common/screen_services.h"
 #include "sdk/ads/rules/ads_config.h"
 
 namespace Game::Screens {
-
-namespace {
-
-std::string Localized(const std::string& key) {
-  auto localization = ::Velmora::Core::Localization();
-  return localization ? localization->GetString(key) : key;
-}
-
-}  // namespace
 
 void SelectCarWindowItem::Init(ReturningToPool onReturned) {
   NodePoolItem::Init(std::move(onReturned));

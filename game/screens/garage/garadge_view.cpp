@@ -19,6 +19,7 @@
 #include "game/foundation/sounds/sound_source_item.h"
 #include "game/foundation/ui/transition_view.h"
 #include "game/foundation/windows/window.h"
+#include "game/screens/common/screen_services.h"
 #include "game/screens/garage/garadge_element.h"
 #include "game/screens/main_menu/main_window.h"
 #include "game/screens/seams/later_screens.h"
@@ -26,11 +27,6 @@
 namespace Game::Screens {
 
 namespace {
-
-::Game::Player::PlayerFacade* Player() {
-  auto* level = ::Game::Level::IDuelLevel::Instance();
-  return level ? level->Player() : nullptr;
-}
 
 void SetLayerRecursively(::Engine::Transform& transform, int layer) {
   transform.GameObject().SetLayer(layer);
@@ -73,7 +69,7 @@ void GaradgeView::SetGaradgeLevel(std::int32_t value) {
 bool GaradgeView::Upgrade() {
   const auto level = GaradgeLevel();
   if (level >= MaxLevel) return false;
-  auto* player = Player();
+  auto* player = CurrentPlayer();
   if (!player || player->Gems() <= 0) {
     if (auto* shop = FindScreenWindow<IShopScreen>()) shop->Show();
     return false;
@@ -147,7 +143,7 @@ void GaradgeView::CarWindowHidden(::Utils::UI::Window&) {
 
 void GaradgeView::CarChanged() {
   DestroyCar();
-  auto* player = Player();
+  auto* player = CurrentPlayer();
   auto* facade = player ? player->carFacade.Get() : nullptr;
   auto* model = facade ? facade->car.Get() : nullptr;
   if (!model || !platformCar) return;

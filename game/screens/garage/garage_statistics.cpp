@@ -18,6 +18,7 @@
 #include "game/foundation/remote/remote_config.h"
 #include "game/foundation/transitions/transitions_manager.h"
 #include "game/screens/common/remote_economy.h"
+#include "game/screens/common/screen_services.h"
 #include "game/screens/garage/garadge_view.h"
 #include "game/screens/top_bar/top_bar_window.h"
 
@@ -45,11 +46,6 @@ void SetInteractable(const ::Engine::Ref<::Engine::Button>& button, bool interac
 
 void SetFill(const ::Engine::Ref<::Engine::Image>& image, float fill) {
   if (auto* shown = image.Get()) shown->fillAmount = fill;
-}
-
-::Game::Player::PlayerFacade* Player() {
-  auto* level = ::Game::Level::IDuelLevel::Instance();
-  return level ? level->Player() : nullptr;
 }
 
 std::optional<ServerInstant> LoadTime(std::string_view key) {
@@ -232,7 +228,7 @@ void GarageStatistics::CollectCurrencies() {
     const glm::vec3 from = coinsToCollect ? coinsToCollect->Transform().Position() : Transform().Position();
     if (bar) {
       bar->PlayAddCoinsAnimation(coins, from);
-    } else if (auto* player = Player()) {
+    } else if (auto* player = CurrentPlayer()) {
       player->AddCash(coins);
     }
     SetLastCollectedCoinsTime(ServerNowWithLocal());
@@ -242,7 +238,7 @@ void GarageStatistics::CollectCurrencies() {
     const glm::vec3 from = gemsToCollect ? gemsToCollect->Transform().Position() : Transform().Position();
     if (bar) {
       bar->PlayAddGemsAnimation(gems, from);
-    } else if (auto* player = Player()) {
+    } else if (auto* player = CurrentPlayer()) {
       player->AddGems(gems);
     }
     SetLastCollectedGemsTime(ServerNowWithLocal());

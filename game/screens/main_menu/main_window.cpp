@@ -14,6 +14,7 @@
 #include "game/duel/level/duel_level.h"
 #include "game/duel/player/boost_refils.h"
 #include "game/duel/player/player_facade.h"
+#include "game/screens/common/screen_services.h"
 #include "game/screens/main_menu/upgrade_button.h"
 #include "game/screens/result/complete_window.h"
 #include "game/screens/seams/screens_level.h"
@@ -28,11 +29,6 @@ std::int32_t adIndex = 0;
 ::Game::Player::PlayerFacade* ThePlayer() {
   auto* level = ::Game::Level::IDuelLevel::Instance();
   return level ? level->Player() : nullptr;
-}
-
-std::string Localized(const std::string& key) {
-  auto localization = ::Velmora::Core::Localization();
-  return localization ? localization->GetString(key) : key;
 }
 
 }  // namespace

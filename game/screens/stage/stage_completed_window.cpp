@@ -22,6 +22,7 @@
 #include "game/duel/player/player_facade.h"
 #include "game/foundation/analytics/ads_analytics.h"
 #include "game/foundation/remote/remote_config.h"
+#include "game/screens/common/screen_services.h"
 #include "game/screens/seams/screens_level.h"
 #include "sdk/ads/rules/ads_config.h"
 
@@ -30,11 +31,6 @@ namespace Game::Screens {
 namespace {
 
 constexpr std::string_view kNoCarLoadSettingMessage = "No car load setting found! (";
-
-std::string Localized(const std::string& key) {
-  auto localization = ::Velmora::Core::Localization();
-  return localization ? localization->GetString(key) : key;
-}
 
 void SetActive(const ::Engine::Ref<::Engine::SceneObject>& object, bool active) {
   if (auto* shown = object.Get()) shown->SetActive(active);
