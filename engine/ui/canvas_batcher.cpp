@@ -189,6 +189,7 @@ RenderFrame::CanvasDraw CanvasBatcher::BuildTextMesh(TextMesh& text) {
     TextureSource texture{nullptr, nullptr, true};
     Rect uv = quad.uv;
     bool rowsDown = true;
+    Color tint = Color::White();
     if (quad.isSprite) {
       if (!asset || quad.spriteIndex < 0 || quad.spriteIndex >= static_cast<int>(asset->sprites.size())) continue;
       const auto& sprite = asset->sprites[static_cast<std::size_t>(quad.spriteIndex)];
@@ -196,12 +197,13 @@ RenderFrame::CanvasDraw CanvasBatcher::BuildTextMesh(TextMesh& text) {
       texture = TextureSource{sprite->texture, nullptr, false};
       uv = sprite->UvRect();
       rowsDown = false;
+      tint = asset->TintOf(quad.spriteIndex);
     }
     const float bottom = rowsDown ? uv.YMax() : uv.YMin();
     const float top = rowsDown ? uv.YMin() : uv.YMax();
     const glm::vec2 uvs[4] = {{uv.XMin(), bottom}, {uv.XMin(), top}, {uv.XMax(), top}, {uv.XMax(), bottom}};
     const auto base = static_cast<std::uint32_t>(draw.vertices.size());
-    for (int corner = 0; corner < 4; ++corner) draw.vertices.push_back({quad.corners[corner], quad.colors[corner], uvs[corner]});
+    for (int corner = 0; corner < 4; ++corner) draw.vertices.push_back({quad.corners[corner], quad.colors[corner] * tint, uvs[corner]});
     const std::uint32_t first[3] = {base, base + 1, base + 2};
     const std::uint32_t second[3] = {base + 2, base + 3, base};
     AddTriangle(draw, first, Stencil::Test, 0, true, texture, std::nullopt);

@@ -28,6 +28,11 @@ std::shared_ptr<const TextSpriteAsset> TextSpriteAsset::FromAtlas(const SpriteAt
   return asset;
 }
 
+Color TextSpriteAsset::TintOf(int index) const {
+  if (index < 0 || index >= static_cast<int>(tints.size())) return Color::White();
+  return tints[static_cast<std::size_t>(index)];
+}
+
 Text::Text() { color = settings_.color; }
 
 TextSettings Text::Effective() const {
@@ -109,6 +114,7 @@ void Text::OnPopulateMesh(UiMesh& mesh) const {
     std::uint8_t slot = 0;
     // Glyph coordinates run down the atlas (its rows are top first); sprite coordinates run up.
     bool rowsDown = true;
+    Color tint = Color::White();
     if (character.isSprite) {
       if (!spriteAsset || character.spriteIndex < 0 ||
           character.spriteIndex >= static_cast<int>(spriteAsset->sprites.size())) {
@@ -118,6 +124,7 @@ void Text::OnPopulateMesh(UiMesh& mesh) const {
       if (!sprite) continue;
       uv = sprite->UvRect();
       rowsDown = false;
+      tint = spriteAsset->TintOf(character.spriteIndex);
       const auto found = std::find(spriteTextures.begin(), spriteTextures.end(), sprite->texture);
       slot = static_cast<std::uint8_t>(std::min<std::ptrdiff_t>(1 + (found - spriteTextures.begin()), 255));
     }
@@ -125,10 +132,10 @@ void Text::OnPopulateMesh(UiMesh& mesh) const {
     const float top = rowsDown ? uv.YMin() : uv.YMax();
     const Rect& q = character.quad;
     const UiVertex corners[4] = {
-        {{q.XMin(), q.YMin(), 0}, character.colors[0], {uv.XMin(), bottom}, slot},
-        {{q.XMin(), q.YMax(), 0}, character.colors[1], {uv.XMin(), top}, slot},
-        {{q.XMax(), q.YMax(), 0}, character.colors[2], {uv.XMax(), top}, slot},
-        {{q.XMax(), q.YMin(), 0}, character.colors[3], {uv.XMax(), bottom}, slot},
+        {{q.XMin(), q.YMin(), 0}, character.colors[0] * tint, {uv.XMin(), bottom}, slot},
+        {{q.XMin(), q.YMax(), 0}, character.colors[1] * tint, {uv.XMin(), top}, slot},
+        {{q.XMax(), q.YMax(), 0}, character.colors[2] * tint, {uv.XMax(), top}, slot},
+        {{q.XMax(), q.YMin(), 0}, character.colors[3] * tint, {uv.XMax(), bottom}, slot},
     };
     mesh.AddQuad(corners);
   }

@@ -15,10 +15,15 @@ namespace Engine {
 
 class SpriteAtlas;
 
-// The pictures a text shows for "<sprite=N>": sprite N of the list.
+// The pictures a text shows for "<sprite=N>": sprite N of the list, its pixels multiplied by tint N.
+// A sprite keeps its own colours (tint white, also past the end of the tints); a sheet of white
+// shapes meant to be coloured by what shows them gets its colours here, as an image's would.
 struct TextSpriteAsset {
   std::string name;
   std::vector<std::shared_ptr<const Sprite>> sprites;
+  std::vector<Color> tints;
+
+  Color TintOf(int index) const;
 
   // The atlas's sprites in its order.
   static std::shared_ptr<const TextSpriteAsset> FromAtlas(const SpriteAtlas& atlas);

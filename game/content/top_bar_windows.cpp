@@ -105,9 +105,7 @@ void AddSettings(const UiKit& kit, SceneObject& bar) {
 void AddTopBar(const UiKit& kit, SceneObject& canvasRoot) {
   auto& root = kit.WindowRoot(canvasRoot, "TopBarWindow", false);
   auto& window = root.AddComponent<Game::Screens::TopBarWindow>();
-  auto currencies = std::make_shared<Engine::TextSpriteAsset>();
-  currencies->name = "Currencies";
-  currencies->sprites = {kit.Sprite(UiSprite::kCoin), kit.Sprite(UiSprite::kGem)};
+  const auto currencies = kit.CurrencySprites();
   window.cashText = &AddCounter(kit, root, "Cash", 30.0f, 340.0f, currencies);
   window.gemsText = &AddCounter(kit, root, "Gems", 400.0f, 260.0f, currencies);
   AddSettings(kit, root);

@@ -176,6 +176,8 @@ std::shared_ptr<const Engine::TextSpriteAsset> UiKit::CurrencySprites() const {
     auto asset = std::make_shared<Engine::TextSpriteAsset>();
     asset->name = "Currencies";
     asset->sprites = {Sprite(UiSprite::kCoin), Sprite(UiSprite::kGem)};
+    // The sheet's shapes are white: an inline sprite takes the colour an icon image would give it.
+    asset->tints = {Palette::kCoinGold, Palette::kGemBlue};
     currencySprites_ = std::move(asset);
   }
   return currencySprites_;

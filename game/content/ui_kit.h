@@ -166,7 +166,8 @@ class UiKit {
   // A label whose text is set by code; its rich-text tags are shown as typed (nicknames).
   Engine::Text& PlainLabel(Engine::SceneObject& parent, const std::string& name, const UiBox& box,
                            const std::string& text, const LabelStyle& style = {}) const;
-  // The inline sprites of the screens' texts: "<sprite=0>" is the coin, "<sprite=1>" the gem.
+  // The inline sprites of the screens' texts: "<sprite=0>" is the coin in its gold, "<sprite=1>" the gem
+  // in its blue.
   std::shared_ptr<const Engine::TextSpriteAsset> CurrencySprites() const;
   // A label whose text the screen's logic writes with prices in it: rich text on, so that the
   // currency sprites show (never for a text a player typed).

@@ -90,6 +90,12 @@ class UiKitDrawingTest : public GlTest, public ::testing::WithParamInterface<Win
     bar_ = kit_.ProgressBar(*panel_, "Bar", UiBox::Row(1.0f, -580.0f, 64.0f, 90.0f));
     bar_.slider->SetValue(0.5f);
     bar_.label->SetText("3/6");
+    // Prices below the panel as the screens write them: white digits beside an inline currency sprite.
+    const auto price = Game::Content::LabelStyle::Of(64.0f, Palette::kTextOnButton, true);
+    coinPrice_ = &kit_.PriceLabel(window, "CoinPrice", UiBox::At({0.5f, 0.0f}, {-190.0f, 90.0f}, {320.0f, 80.0f}), price);
+    coinPrice_->SetText("<sprite=0>900");
+    gemPrice_ = &kit_.PriceLabel(window, "GemPrice", UiBox::At({0.5f, 0.0f}, {190.0f, 90.0f}, {320.0f, 80.0f}), price);
+    gemPrice_->SetText("25<sprite=1>");
     primary_ = kit_.Button(*panel_, "Play", UiBox::At({0.5f, 0.0f}, {0.0f, 450.0f}, {640.0f, 170.0f}), ButtonStyle::Primary,
                            "PLAY", UiSprite::kPlay);
     secondary_ = kit_.Button(*panel_, "Video", UiBox::At({0.5f, 0.0f}, {0.0f, 270.0f}, {640.0f, 150.0f}),
@@ -125,6 +131,8 @@ class UiKitDrawingTest : public GlTest, public ::testing::WithParamInterface<Win
   UiKit kit_;
   SceneObject* panel_ = nullptr;
   Text* title_ = nullptr;
+  Text* coinPrice_ = nullptr;
+  Text* gemPrice_ = nullptr;
   Game::Content::UiButton close_, primary_, secondary_, disabled_;
   Game::Content::UiCounter coins_, gems_;
   Game::Content::UiProgressBar bar_;
@@ -182,6 +190,13 @@ TEST_P(UiKitDrawingTest, TheSampleWindowShowsItsPanelButtonsCountersBarAndTextsA
   EXPECT_GT(frame.Count(OnScreen(*coins_.icon), gold), area(OnScreen(*coins_.icon)) / 3) << "the coin";
   EXPECT_GT(frame.Count(OnScreen(*coins_.amount), white), 100) << "the coins' number";
   EXPECT_GT(frame.Count(OnScreen(*gems_.icon), blue), area(OnScreen(*gems_.icon)) / 4) << "the gem";
+
+  // The inline sprites come from the same white sheet as the icons and take the same colours.
+  EXPECT_GT(frame.Count(OnScreen(*coinPrice_), gold), 150) << "the price's inline coin in gold";
+  EXPECT_EQ(frame.Count(OnScreen(*coinPrice_), blue), 0);
+  EXPECT_GT(frame.Count(OnScreen(*gemPrice_), blue), 150) << "the price's inline gem in blue";
+  EXPECT_EQ(frame.Count(OnScreen(*gemPrice_), gold), 0);
+  EXPECT_GT(frame.Count(OnScreen(*coinPrice_), white), 60) << "the white digits beside the coin";
 
   // Half full: gold in the left half of the track, the dark track in the right.
   const Rect bar = OnScreen(*bar_.frame);

@@ -196,6 +196,21 @@ TEST_F(RenderFrameTest, InterfaceAndWorldTextsComeWithTheAtlasTheyDrawFrom) {
   EXPECT_GT(frame.glyphAtlas->GlyphCount(), 0u);
 }
 
+TEST_F(RenderFrameTest, AWorldTextsInlineSpriteTakesItsAssetsTint) {
+  auto sprite = std::make_shared<Sprite>();
+  sprite->texture = std::make_shared<TextureImage>();
+  auto asset = std::make_shared<TextSpriteAsset>();
+  asset->sprites = {sprite};
+  asset->tints = {Color::Green()};
+  auto& sign = SceneObject::Create("Sign").AddComponent<TextMesh>();
+  sign.spriteAsset = asset;
+  sign.SetText("<sprite=0>");
+  const auto frame = Renderer::BuildFrame();
+  ASSERT_EQ(frame.canvases.size(), 1u);
+  ASSERT_EQ(frame.canvases[0].vertices.size(), 4u);
+  for (const auto& vertex : frame.canvases[0].vertices) EXPECT_EQ(vertex.color, Color::Green());
+}
+
 TEST_F(RenderFrameTest, TextsFillTheirGlyphsAgainAfterTheAtlasStartsOver) {
   auto& canvas = SceneObject::Create("Canvas").AddComponent<Canvas>();
   auto& object = SceneObject::Create("Label");

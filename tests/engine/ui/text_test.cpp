@@ -76,5 +76,37 @@ TEST_F(TextTest, InlineSpritesDrawFromTheSpriteAsset) {
   EXPECT_TRUE(found) << "the sprite's corner in the texture";
 }
 
+TEST_F(TextTest, InlineSpritesTakeTheirAssetsTintAndTheTextsAlphaButNotItsColour) {
+  auto texture = std::make_shared<TextureImage>();
+  texture->width = 64;
+  texture->height = 32;
+  auto asset = std::make_shared<TextSpriteAsset>();
+  for (int i = 0; i < 2; ++i) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->texture = texture;
+    sprite->rect = {32.0f * i, 0, 32, 32};
+    asset->sprites.push_back(sprite);
+  }
+  const Color gold{0.99f, 0.76f, 0.16f, 1.0f};
+  asset->tints = {gold};  // none for sprite 1: it keeps its own colours
+  label.spriteAsset = asset;
+  label.color = Color(1.0f, 0.0f, 0.0f, 0.5f);
+  label.SetText("a<sprite=0><sprite=1>");
+  const auto mesh = label.BuildMesh();
+  ASSERT_EQ(mesh.vertices.size(), 3u * 4u);
+  const struct {
+    const char* what;
+    std::size_t quad;
+    Color color;
+  } expected[] = {{"the letter", 0, Color(1.0f, 0.0f, 0.0f, 0.5f)},
+                  {"the tinted sprite", 1, Color(gold.r, gold.g, gold.b, 0.5f)},
+                  {"the untinted sprite", 2, Color(1.0f, 1.0f, 1.0f, 0.5f)}};
+  for (const auto& quad : expected) {
+    for (std::size_t corner = 0; corner < 4; ++corner) {
+      EXPECT_EQ(mesh.vertices[quad.quad * 4 + corner].color, quad.color) << quad.what;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace Engine::Testing
