@@ -204,8 +204,13 @@ def polygon(points):
     return inside
 
 
+# Clear pixels between the display's sprites: a sprite drawn larger than its pixels samples half a
+# pixel past its edge, which must read as nothing rather than as its neighbour's edge.
+GUTTER = 2
+
+
 def build_hud():
-    canvas = Canvas(256, 384)
+    canvas = Canvas(512, 384)
     sprites = []
 
     def add(name, x0, y0, w, h, coverage, border=None, colour=WHITE):
@@ -216,14 +221,16 @@ def build_hud():
         sprites.append(entry)
 
     # Sliced panels and bars: white, tinted by the images that use them.
+    step = 64 + GUTTER
     add("Panel", 0, 0, 64, 64, rounded_box(64, 16), [16, 16, 16, 16])
-    add("Bar", 64, 0, 64, 32, lambda u, v: rounded_box(64, 14)(u, 0.25 + v * 0.5), [14, 14, 14, 14])
-    add("Circle", 128, 0, 64, 64, lambda u, v: math.hypot(u - 0.5, v - 0.5) <= 0.5)
-    add("Bolt", 192, 0, 64, 64, polygon(BOLT))
+    add("Bar", step, 0, 64, 32, lambda u, v: rounded_box(64, 14)(u, 0.25 + v * 0.5), [14, 14, 14, 14])
+    add("Circle", 2 * step, 0, 64, 64, lambda u, v: math.hypot(u - 0.5, v - 0.5) <= 0.5)
+    add("Bolt", 3 * step, 0, 64, 64, polygon(BOLT))
     # The RPM dial's ring (filled radially by its red and green sections) and its needle.
-    add("Ring", 0, 64, 256, 256, ring(0.72))
-    add("Needle", 0, 320, 16, 64, lambda u, v: abs(u - 0.5) <= 0.5 * (0.3 + 0.7 * v))
+    add("Ring", 0, step, 256, 256, ring(0.72))
+    add("Needle", 256 + GUTTER, step, 16, 64, lambda u, v: abs(u - 0.5) <= 0.5 * (0.3 + 0.7 * v))
     # The start needle's half circle: green in the middle, red towards both edges.
+    half_x = 256 + 16 + 2 * GUTTER
     for y in range(64):
         for x in range(128):
             u, v = (x + 0.5) / 128, (y + 0.5) / 64
@@ -232,8 +239,8 @@ def build_hud():
             if 0.6 <= r <= 1.0:
                 edge = min(1.0, abs(math.atan2(dx, dy)) / (math.pi / 2))
                 colour = (int(60 + 180 * edge), int(200 - 140 * edge), 60, 255)
-                canvas.put(32 + x, 320 + y, colour)
-    sprites.append({"name": "HalfCircle", "rect": rect_from_bottom(canvas, 32, 320, 128, 64)})
+                canvas.put(half_x + x, step + y, colour)
+    sprites.append({"name": "HalfCircle", "rect": rect_from_bottom(canvas, half_x, step, 128, 64)})
     write("resources/Hud/SpritesTexture.png", canvas.png())
     write("resources/Hud/Sprites.json", sheet_json("Hud/SpritesTexture", sprites))
 

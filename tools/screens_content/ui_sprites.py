@@ -14,7 +14,7 @@ screens' palette (game/content/ui_palette.h), so a grey of 0.6 becomes a darker 
 colour. Faces are pure white, so that a button's face shows exactly its palette colour.
 
 To add a sprite, append it to SLICED or ICONS (never reorder them): each takes the next free cell,
-so the sprites already placed keep their rectangles.
+so the sprites already placed keep their rectangles. Cells are kept apart by a clear gutter.
 """
 
 import json
@@ -27,6 +27,9 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 
 SHEET_W, SHEET_H = 1024, 1024
 CELL = 128
+# Clear pixels between cells: a sprite drawn larger than its pixels samples half a pixel past its
+# edge, which must read as nothing rather than as the neighbouring cell's edge.
+GUTTER = 2
 # Samples per pixel along each axis: edges are smoothed by the share of samples inside.
 SUPERSAMPLE = 3
 
@@ -443,10 +446,11 @@ ICONS = [
 def build():
     sheet = Sheet(SHEET_W, SHEET_H)
     sprites = []
-    columns = SHEET_W // CELL
+    pitch = CELL + GUTTER
+    columns = SHEET_W // pitch
 
     def place(index, name, w, h, shade, border=None):
-        x0, y0 = (index % columns) * CELL, (index // columns) * CELL
+        x0, y0 = (index % columns) * pitch, (index // columns) * pitch
         sheet.paint(x0, y0, w, h, shade)
         entry = {"name": name, "rect": [x0, SHEET_H - (y0 + h), w, h]}
         if border:
