@@ -8,6 +8,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/console.h"
 #include "engine/net/http_client.h"
+#include "engine/routine/condition_waits.h"
 #include "engine/storage/prefs.h"
 #include "framework/core/core.h"
 #include "framework/firebase/i_firebase_remote_config_service.h"
@@ -238,7 +239,7 @@ double AdImpressionTracker::TakeAnswer(const ::Engine::HttpResult& result) {
 ::Engine::Routine AdImpressionTracker::SendingImpressionData() {
   impressionSending_ = true;
   while (!impressionList_.empty() && SendHead()) {
-    co_await ::Engine::WaitUntil{[this] { return answer_ && answer_->has_value(); }};
+    co_await ::Engine::Until([this] { return answer_ && answer_->has_value(); });
     retryWait_ = TakeAnswer(**answer_);
     answer_.reset();
     if (retryWait_ > 0.0) co_await ::Engine::WaitSeconds{retryWait_};

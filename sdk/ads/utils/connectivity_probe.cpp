@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/net/http_client.h"
+#include "engine/routine/condition_waits.h"
 #include "sdk/ads/utils/endpoint.h"
 
 namespace Tallwick::Zestplay::Utils {
@@ -20,10 +21,9 @@ namespace Tallwick::Zestplay::Utils {
   auto request = ::Engine::HttpRequest::Get(*probe);
   request.timeout = timeout;
   http->Send(std::move(request), [answered](const ::Engine::HttpResult& result) { *answered = result.Ok(); });
-  // The wait holds a plain pointer: the frame owns the answer, and g++ 12 may destroy a co_await
-  // operand's temporaries twice, which a shared owner in the lambda would not survive.
+  // The frame owns the answer; the wait reads it through a plain pointer (docs/engine-frame.md).
   const std::optional<bool>* answer = answered.get();
-  co_await ::Engine::WaitUntil{[answer] { return answer->has_value(); }};
+  co_await ::Engine::Until([answer] { return answer->has_value(); });
   const bool online = answer->value_or(false);
   if (done) done(online ? Connectivity::Online : Connectivity::Offline);
 }

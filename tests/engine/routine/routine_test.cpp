@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/routine/condition_waits.h"
 #include "engine/routine/routine.h"
 #include "engine/routine/task.h"
 #include "engine/time/time.h"
@@ -122,7 +123,7 @@ TEST_F(RoutineTest, ScaledWaitHoldsWhileTimeIsStopped) {
 }
 
 Routine Conditional(Host& host, const bool* flag) {
-  co_await WaitUntil{[flag] { return *flag; }};
+  co_await Until([flag] { return *flag; });
   host.journal.push_back("condition met at frame " + std::to_string(Time::FrameCount()));
 }
 
@@ -134,6 +135,65 @@ TEST_F(RoutineTest, ConditionIsCheckedEachFrame) {
   world_.StepFrame(0.1);
   EXPECT_EQ(host_.journal, (std::vector<std::string>{"condition met at frame 3"}));
 }
+
+// Three flags: a condition of three pointers is kept on the heap by the wait, where a second
+// destruction of the operand's temporaries would free it twice.
+Routine AllThree(Host& host, const bool* a, const bool* b, const bool* c) {
+  co_await Until([a, b, c] { return *a && *b && *c; });
+  host.journal.push_back("all three at frame " + std::to_string(Time::FrameCount()));
+  co_await While([a] { return *a; });
+  host.journal.push_back("first cleared at frame " + std::to_string(Time::FrameCount()));
+}
+
+TEST_F(RoutineTest, ConditionsOfSeveralCapturesWaitUntilAndWhileTheyHold) {
+  bool flags[3] = {false, false, false};
+  host_.StartRoutine(AllThree(host_, &flags[0], &flags[1], &flags[2]));
+  for (bool& flag : flags) {
+    world_.StepFrame(0.1);
+    EXPECT_TRUE(host_.journal.empty());
+    flag = true;
+  }
+  world_.StepFrames(2, 0.1);
+  flags[0] = false;
+  world_.StepFrame(0.1);
+  EXPECT_EQ(host_.journal, (std::vector<std::string>{"all three at frame 4", "first cleared at frame 6"}));
+}
+
+// What the condition reads is owned by the routine's frame, not by the condition.
+Routine OwnsWhatItWaitsOn(std::weak_ptr<bool>* watch) {
+  auto answer = std::make_shared<bool>(false);
+  *watch = answer;
+  bool* seen = answer.get();
+  co_await Until([seen] { return *seen; });
+  co_await NextFrame{};
+}
+
+TEST_F(RoutineTest, WhatAConditionReadsLivesInTheRoutineUntilItEnds) {
+  std::weak_ptr<bool> answer;
+  auto handle = host_.StartRoutine(OwnsWhatItWaitsOn(&answer));
+  world_.StepFrames(2, 0.1);
+  ASSERT_FALSE(answer.expired());
+  *answer.lock() = true;
+  world_.StepFrame(0.1);
+  EXPECT_FALSE(answer.expired()) << "the routine still holds it after the wait";
+  world_.StepFrame(0.1);
+  EXPECT_FALSE(handle.IsRunning());
+  EXPECT_TRUE(answer.expired()) << "released once, with the routine's frame";
+}
+
+// Owners captured by value are refused when the routine is compiled.
+struct Owning {
+  std::shared_ptr<bool> flag;
+  bool operator()() const { return *flag; }
+};
+struct Pointing {
+  const bool* flag;
+  bool operator()() const { return *flag; }
+};
+template <typename Condition>
+concept AcceptedByUntil = requires(Condition condition) { Until(condition); };
+static_assert(AcceptedByUntil<Pointing>);
+static_assert(!AcceptedByUntil<Owning>);
 
 Routine Inner(Host& host) {
   co_await NextFrame{};
