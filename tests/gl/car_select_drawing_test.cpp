@@ -12,12 +12,8 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
-#include "engine/scene/event_system.h"
 #include "engine/scene/prefabs.h"
-#include "engine/scene/standalone_input_module.h"
 #include "engine/ui/button.h"
-#include "engine/ui/canvas_scaler.h"
-#include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
@@ -54,9 +50,7 @@ using Game::Screens::SelectCarWindow;
 class CarSelectDrawingTest : public GameTesting::CarsTest {
  protected:
   void SetUp() override {
-    if (const char* on = std::getenv("ROPE_DUEL_GL_TESTS"); on == nullptr || std::string(on) != "1") {
-      GTEST_SKIP() << "drawing tests run through tests/gl/run_under_xvfb.sh";
-    }
+    if (!DrawingTestsEnabled()) GTEST_SKIP() << "drawing tests run through tests/gl/run_under_xvfb.sh";
     // The shipped resources beside the run's own configuration.
     const auto shipped = std::filesystem::path(ROPE_DUEL_SOURCE_DIR) / "resources";
     for (const auto& entry : std::filesystem::directory_iterator(shipped)) {
@@ -64,12 +58,8 @@ class CarSelectDrawingTest : public GameTesting::CarsTest {
       if (name == "Core" || name == "Android" || name == "Configs") continue;
       std::filesystem::create_directory_symlink(entry.path(), root_ / "resources" / name);
     }
-    window_ = Window::Open({"car select drawing", 540, 960, false});
+    window_ = OpenDrawingWindow({"car select drawing", 540, 960, false});
     ASSERT_TRUE(window_) << "no window on the virtual display";
-    auto backend = GlRenderBackend::Create(*window_);
-    ASSERT_NE(backend, nullptr);
-    Renderer::SetBackend(std::move(backend));
-    Screen::SetSize(window_->Width(), window_->Height());
 
     StartRemote();
     Engine::SceneObject::Create("Transitions").AddComponent<Utils::TransitionsManager>();
@@ -94,17 +84,8 @@ class CarSelectDrawingTest : public GameTesting::CarsTest {
     SetCash(250);
     player->AddCar("Buggy");
 
-    auto& events = Engine::SceneObject::Create("Event System");
-    events.AddComponent<EventSystem>();
-    events.AddComponent<StandaloneInputModule>();
-    auto& root = Engine::SceneObject::Create("Main Canvas");
-    root.SetActive(false);
-    root.AddComponent<Canvas>();
-    auto& scaler = root.AddComponent<CanvasScaler>();
-    scaler.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler.referenceResolution = {1080.0f, 1920.0f};
-    scaler.matchWidthOrHeight = 0.5f;
-    root.AddComponent<GraphicRaycaster>();
+    MakeEventSystem();
+    auto& root = MakeMainCanvasRoot();
     Game::Content::AddCarSelectWindows(root);
     root.SetActive(true);
     Step(2);
@@ -112,11 +93,7 @@ class CarSelectDrawingTest : public GameTesting::CarsTest {
     ASSERT_NE(carWindow_, nullptr);
   }
 
-  void TearDown() override {
-    if (!window_) return;
-    Renderer::SetBackend(nullptr);  // the context goes with the window
-    window_.reset();
-  }
+  void TearDown() override { CloseDrawingWindow(window_); }
 
   void BuildRoad() {
     RenderSettings::SetFog(false);
@@ -142,29 +119,15 @@ class CarSelectDrawingTest : public GameTesting::CarsTest {
   // ROPE_DUEL_GL_PICTURES when that names a folder.
   Frame StepAndCapture(const std::string& what) {
     Step(1, 0.02);
-    const auto path = std::filesystem::temp_directory_path() / ("rope-duel-cars-" + std::to_string(::getpid()) + ".png");
-    Frame frame;
-    if (!Renderer::CaptureFrame(path)) return frame;
-    window_->Present();
-    std::ifstream file(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(path);
-    frame.image = TextureImage::Decode(path.filename().string(), bytes);
-    if (const char* folder = std::getenv("ROPE_DUEL_GL_PICTURES"); folder && *folder) {
-      std::ofstream(std::filesystem::path(folder) / ("CarSelectDrawingTest-" + what + ".png"), std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-    return frame;
+    auto capture = CaptureWindow(*window_, "rope-duel-cars-" + std::to_string(::getpid()) + ".png");
+    if (!capture.png.empty()) KeepPictureAs(capture.png, "CarSelectDrawingTest-" + what + ".png");
+    return capture.frame;
   }
   Frame ShowAndCapture(const std::string& what) {
     Step(30, 0.02);
     return StepAndCapture(what);
   }
 
-  static Rect OnScreen(const Component& element) {
-    const auto corners = EnsureRectTransform(element.GameObject()).GetWorldCorners();
-    return {corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
-  }
   static int Area(const Rect& rect) { return static_cast<int>(rect.width) * static_cast<int>(rect.height); }
   // A car's paint: saturated, unlike the blue-grey slots and panels and the dark tyres.
   static bool Paint(Color c) {
@@ -187,17 +150,17 @@ TEST_F(CarSelectDrawingTest, TheCarListPicturesEachCarAndTheSkinListEachSkin) {
   for (const auto& ref : listed) {
     const auto& item = *ref;
     SCOPED_TRACE(item.currentCar()->uniqueName);
-    const Rect row = OnScreen(*item.backgroundImage);
+    const Rect row = ScreenRectOf(*item.backgroundImage);
     EXPECT_GE(row.y, 0.0f) << "the row is inside the window";
     EXPECT_LE(row.YMax(), static_cast<float>(cars.Height()));
-    const Rect picture = OnScreen(*item.carImage);
+    const Rect picture = ScreenRectOf(*item.carImage);
     if (item.IsUnlocked()) {
       EXPECT_GT(cars.Count(picture, Paint), Area(picture) / 20) << "the car drawn in its colours";
     } else {
       EXPECT_EQ(cars.Count(picture, Paint), 0) << "a locked car shows no colours";
       EXPECT_GT(cars.Count(picture, Dark), Area(picture) / 12) << "only its dark shape";
     }
-    EXPECT_GT(cars.Count(OnScreen(*item.text), Bright), 60) << "its state's letters";
+    EXPECT_GT(cars.Count(ScreenRectOf(*item.text), Bright), 60) << "its state's letters";
   }
 
   // The skins page: each skin's preview shows the player's car in that skin.
@@ -217,13 +180,13 @@ TEST_F(CarSelectDrawingTest, TheCarListPicturesEachCarAndTheSkinListEachSkin) {
     ++entries;
     auto* preview = item.Transform().Find("Content/Preview");
     ASSERT_NE(preview, nullptr);
-    const Rect picture = OnScreen(*preview->GameObject().GetComponent<RawImage>());
+    const Rect picture = ScreenRectOf(*preview->GameObject().GetComponent<RawImage>());
     EXPECT_GE(picture.y, 0.0f) << "inside the window";
     EXPECT_GT(skins.Count(picture, [](Color c) { return !Frame::Near(c, Palette::kPanelInset, 0.08f); }),
               Area(picture) / 12)
         << "the car in the skin";
     if (item.buttonState() != SelectCarSkinItem::ButtonState::Video) {
-      EXPECT_GT(skins.Count(OnScreen(*item.buttonText), Bright), 40) << "the button's label";
+      EXPECT_GT(skins.Count(ScreenRectOf(*item.buttonText), Bright), 40) << "the button's label";
     }
   }
   EXPECT_EQ(entries, static_cast<int>(shop->shopSkins.size()));

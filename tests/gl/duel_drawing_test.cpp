@@ -39,13 +39,6 @@ class DuelDrawingTest : public GlTest {
     return *car;
   }
 
-  // A probe of a few pixels around where a world point lands on the screen.
-  template <typename Test>
-  int Around(const Frame& frame, const Camera& camera, glm::vec3 world, Test&& test, int radius = 2) const {
-    const glm::vec3 screen = camera.WorldToScreenPoint(world);
-    return frame.Count(Rect{screen.x - radius, screen.y - radius, 2.0f * radius + 1.0f, 2.0f * radius + 1.0f},
-                       std::forward<Test>(test));
-  }
 };
 
 TEST_F(DuelDrawingTest, TwoCarsOnTheRoadPullOnTheRopeBetweenTheirHooks) {
@@ -94,13 +87,13 @@ TEST_F(DuelDrawingTest, TwoCarsOnTheRoadPullOnTheRopeBetweenTheirHooks) {
   auto red = [](Color c) { return c.r > c.g + 0.3f && c.r > c.b + 0.3f; };
   auto rope_brown = [](Color c) { return c.r > c.g && c.g > c.b && c.r < 0.6f && c.r - c.b > 0.08f; };
 
-  EXPECT_GT(Around(frame, *camera, {-4.0f, 0.0f, 0.0f}, grey), 15) << "the road beside the line";
-  EXPECT_GT(Around(frame, *camera, {0.0f, 0.9f, 5.0f}, yellow), 15) << "the player's car";
-  EXPECT_GT(Around(frame, *camera, {0.0f, 0.7f, -5.0f}, red), 15) << "the opponent's car";
+  EXPECT_GT(frame.Around(*camera, {-4.0f, 0.0f, 0.0f}, grey, 2), 15) << "the road beside the line";
+  EXPECT_GT(frame.Around(*camera, {0.0f, 0.9f, 5.0f}, yellow, 2), 15) << "the player's car";
+  EXPECT_GT(frame.Around(*camera, {0.0f, 0.7f, -5.0f}, red, 2), 15) << "the opponent's car";
   const glm::vec3 middle = (playerHook->Position() + opponentHook->Position()) * 0.5f - glm::vec3(0.0f, 0.25f, 0.0f);
-  EXPECT_GT(Around(frame, *camera, middle, rope_brown, 3), 3) << "the rope between the hooks";
+  EXPECT_GT(frame.Around(*camera, middle, rope_brown, 3), 3) << "the rope between the hooks";
   // The rope hangs between the cars, not above them: the sky above its middle is not rope-coloured.
-  EXPECT_EQ(Around(frame, *camera, middle + glm::vec3(0.0f, 3.0f, 0.0f), rope_brown, 2), 0);
+  EXPECT_EQ(frame.Around(*camera, middle + glm::vec3(0.0f, 3.0f, 0.0f), rope_brown, 2), 0);
 }
 
 }  // namespace

@@ -15,8 +15,6 @@
 #include "engine/scene/scene_object.h"
 #include "engine/storage/prefs.h"
 #include "engine/ui/button.h"
-#include "engine/ui/canvas_scaler.h"
-#include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/content/car_prefabs.h"
@@ -71,15 +69,8 @@ class GarageDrawingTest : public GlTest {
     SceneObject::Create("Transitions").AddComponent<Utils::TransitionsManager>();
     MakePlayer();
 
-    auto& root = SceneObject::Create("Main Canvas");
+    auto& root = MakeMainCanvasRoot();
     canvasRoot_ = &root;
-    root.SetActive(false);
-    root.AddComponent<Canvas>();
-    auto& scaler = root.AddComponent<CanvasScaler>();
-    scaler.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler.referenceResolution = {1080.0f, 1920.0f};
-    scaler.matchWidthOrHeight = 0.5f;
-    root.AddComponent<GraphicRaycaster>();
     auto& screen = kit_.WindowRoot(root, "Garage Window", false);
     panels_ = Game::Content::AddGaragePanels(kit_, screen);
     window_component_ = &screen.AddComponent<Utils::UI::Window>();
@@ -135,15 +126,10 @@ class GarageDrawingTest : public GlTest {
     }
   }
 
-  static Rect OnScreen(const Component& element) {
-    const auto corners = EnsureRectTransform(element.GameObject()).GetWorldCorners();
-    return {corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
-  }
+  // Pixels around a point of the room, through the garage's camera.
   template <typename Test>
   int Around(const Frame& frame, glm::vec3 world, Test&& test, int radius = 3) const {
-    const glm::vec3 screen = view_->garadgeCamera->WorldToScreenPoint(world);
-    return frame.Count(Rect{screen.x - radius, screen.y - radius, 2.0f * radius + 1.0f, 2.0f * radius + 1.0f},
-                       std::forward<Test>(test));
+    return frame.Around(*view_->garadgeCamera, world, std::forward<Test>(test), radius);
   }
   glm::vec3 Decoration(const std::string& name) const {
     return view_->Transform().Find(name)->Position();
@@ -190,20 +176,20 @@ TEST_F(GarageDrawingTest, TheRoomShowsTheCarAndTheLevelsDecorationsUnderTheStats
   auto& stats = *panels_.stats;
   EXPECT_EQ(stats.engineLevelText->GetText(), "+6");
   EXPECT_EQ(stats.boostLevelText->GetText(), "+3");
-  const Rect engineBar = OnScreen(*stats.engineLevel);
+  const Rect engineBar = ScreenRectOf(*stats.engineLevel);
   EXPECT_GT(engineBar.width, 0.0f);
-  const Rect stats_ = OnScreen(stats.GameObject().Transform());
+  const Rect stats_ = ScreenRectOf(stats.GameObject().Transform());
   EXPECT_GT(stats_.y, frame.Height() * 0.6f) << "at the top of the screen";
-  EXPECT_GT(frame.Count(OnScreen(*stats.engineLevelText), white), 25) << "the engine level's figures";
+  EXPECT_GT(frame.Count(ScreenRectOf(*stats.engineLevelText), white), 25) << "the engine level's figures";
   EXPECT_GT(frame.Count(engineBar, yellow), area(engineBar) / 2) << "the engine bar";
 
   auto& production = *panels_.production;
-  const Rect productionRect = OnScreen(production.GameObject().Transform());
+  const Rect productionRect = ScreenRectOf(production.GameObject().Transform());
   EXPECT_LT(productionRect.YMax(), frame.Height() * 0.55f) << "in the lower half";
   EXPECT_GT(productionRect.y, 0.0f);
   EXPECT_TRUE(production.notConnectedView->ActiveSelf()) << "no server-time page in this run";
-  EXPECT_GT(frame.Count(OnScreen(production.notConnectedView->Transform()), red), 100) << "the warning's letters";
-  EXPECT_GT(frame.Count(OnScreen(production.collectButton->Transform()), white), 100) << "the collect label";
+  EXPECT_GT(frame.Count(ScreenRectOf(production.notConnectedView->Transform()), red), 100) << "the warning's letters";
+  EXPECT_GT(frame.Count(ScreenRectOf(production.collectButton->Transform()), white), 100) << "the collect label";
 }
 
 class ConnectedGarageDrawingTest : public GarageDrawingTest {
@@ -235,13 +221,13 @@ TEST_F(ConnectedGarageDrawingTest, TheProductionPanelShowsWhatIsReadyAndTheFillO
   EXPECT_TRUE(production.connectedView->ActiveSelf());
   EXPECT_FALSE(production.notConnectedView->ActiveSelf());
   EXPECT_TRUE(production.collectButton->Interactable());
-  EXPECT_GT(frame.Count(OnScreen(*production.coinsToCollect), white), 40) << "the coins ready";
-  const Rect gemFill = OnScreen(*production.gemProductionProgress);
+  EXPECT_GT(frame.Count(ScreenRectOf(*production.coinsToCollect), white), 40) << "the coins ready";
+  const Rect gemFill = ScreenRectOf(*production.gemProductionProgress);
   const Rect gemStart{gemFill.x + 2.0f, gemFill.y + gemFill.height * 0.3f, gemFill.width * 0.2f, gemFill.height * 0.4f};
   const Rect gemEnd{gemFill.x + gemFill.width * 0.72f, gemFill.y + gemFill.height * 0.3f, gemFill.width * 0.3f, gemFill.height * 0.4f};
   EXPECT_GT(frame.Count(gemStart, blue), frame.Count(gemStart, [](Color) { return true; }) / 2) << "the gem fill from the left";
   EXPECT_EQ(frame.Count(gemEnd, blue), 0) << "nothing past it";
-  EXPECT_GT(frame.Count(OnScreen(*production.coinsProductionText), [](Color c) { return c.r > 0.6f; }), 20) << "the yield";
+  EXPECT_GT(frame.Count(ScreenRectOf(*production.coinsProductionText), [](Color c) { return c.r > 0.6f; }), 20) << "the yield";
   (void)warm;
 }
 

@@ -1,6 +1,3 @@
-#include "engine/input/input.h"
-#include "engine/scene/event_system.h"
-#include "engine/scene/standalone_input_module.h"
 #include "engine/ui/image.h"
 #include "platform/desktop/privacy_popup_modal_overlay.h"
 #include "tests/gl/gl_test_support.h"
@@ -21,9 +18,7 @@ class PrivacyPopupDrawingTest : public GlTest {
   void SetUp() override {
     GlTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    auto& events = SceneObject::Create("Event System");
-    events.AddComponent<EventSystem>();
-    events.AddComponent<StandaloneInputModule>();
+    MakeEventSystem();
     auto& game = MakeOverlay("Game");
     MakeElement<Image>(game, "Screen", {0, 0}, {360, 640}).color = kGame;
     overlay_.Open({"Important Notice", "Read and accept both.", "Terms of Service", "Privacy Policy",
@@ -35,13 +30,6 @@ class PrivacyPopupDrawingTest : public GlTest {
   void TearDown() override {
     overlay_.Close();
     GlTest::TearDown();
-  }
-
-  void Press(Vector2 point, bool down) {
-    Input::BeginFrame();
-    Input::MoveMouse(point);
-    down ? Input::PressMouse(0) : Input::ReleaseMouse(0);
-    world_.StepFrame(1.0 / 60.0);
   }
 
   Platform::PrivacyPopupModalOverlay overlay_;
@@ -74,11 +62,9 @@ TEST_F(PrivacyPopupDrawingTest, ThePanelShowsOverADimmedGameAndItsDrawnButtonTak
   EXPECT_GT(frame.Count({button.x - 60, button.y - 15, 120, 30}, [](Color c) { return c.r > 0.75f && c.b > 0.75f; }), 30)
       << "its label is white";
 
-  Press({3, 3}, true);
-  Press({3, 3}, false);
+  Click({3, 3});
   EXPECT_EQ(accepted_, 0) << "a click on the backdrop does not accept";
-  Press(button, true);
-  Press(button, false);
+  Click(button);
   EXPECT_EQ(accepted_, 1);
 }
 

@@ -12,8 +12,6 @@
 
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
-#include "engine/ui/canvas_scaler.h"
-#include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/content/stage_windows.h"
@@ -50,13 +48,6 @@ struct WindowCase {
   // The window's panel.
   const char* panel = "Panel";
 };
-
-template <typename T>
-T& Logic(SceneObject& window) {
-  auto* logic = window.GetComponent<T>();
-  EXPECT_NE(logic, nullptr);
-  return *logic;
-}
 
 const std::vector<std::string> kOpponents{"Rusty", "<b>Bolt</b>", "Grip", "Torque", "Axle"};
 
@@ -146,27 +137,9 @@ class ScreensWindowsDrawingTest : public GlTest, public ::testing::WithParamInte
   void SetUp() override {
     GlTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    canvas_ = &SceneObject::Create("Main Canvas");
-    canvas_->SetActive(false);
-    canvas_->AddComponent<Canvas>();
-    auto& scaler = canvas_->AddComponent<CanvasScaler>();
-    scaler.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler.referenceResolution = {1080.0f, 1920.0f};
-    scaler.matchWidthOrHeight = 0.5f;
-    canvas_->AddComponent<GraphicRaycaster>();
+    canvas_ = &MakeMainCanvasRoot();
     // The scene behind: sky over road, as the gameplay camera films it.
-    for (const auto& [name, colour, low, high] :
-         {std::tuple{"Sky", kSky, 0.45f, 1.0f}, std::tuple{"Road", kRoad, 0.0f, 0.45f}}) {
-      auto& band = SceneObject::Create(name);
-      band.Transform().SetParent(&canvas_->Transform(), false);
-      auto& rect = EnsureRectTransform(band);
-      rect.SetAnchorMin({0.0f, low});
-      rect.SetAnchorMax({1.0f, high});
-      rect.SetSizeDelta({0.0f, 0.0f});
-      auto& image = band.AddComponent<Image>();
-      image.color = colour;
-      image.raycastTarget = false;
-    }
+    AddSkyAndRoad(*canvas_, kSky, kRoad);
     Game::Content::AddStageWindows(*canvas_);
     Game::Content::AddTournamentWindows(*canvas_);
     canvas_->SetActive(true);
@@ -190,14 +163,6 @@ class ScreensWindowsDrawingTest : public GlTest, public ::testing::WithParamInte
     return window;
   }
 
-  SceneObject* Under(SceneObject& window, const char* path) const {
-    auto* found = window.Transform().Find(path);
-    return found ? &found->GameObject() : nullptr;
-  }
-  static Rect OnScreen(const SceneObject& object) {
-    const auto corners = EnsureRectTransform(const_cast<SceneObject&>(object)).GetWorldCorners();
-    return {corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
-  }
 
   TempFolder folder_;
   SceneObject* canvas_ = nullptr;
@@ -216,7 +181,7 @@ TEST_P(ScreensWindowsDrawingTest, TheWindowShowsItsPanelTextsAndButtonsInsideThe
 
   auto* panel = Under(window, shown.panel);
   ASSERT_NE(panel, nullptr);
-  const Rect box = OnScreen(*panel);
+  const Rect box = ScreenRectOf(*panel);
   EXPECT_GE(box.x, 0.0f) << "the panel inside the screen";
   EXPECT_LE(box.XMax(), screen.width);
   EXPECT_GE(box.y, 0.0f);
@@ -229,7 +194,7 @@ TEST_P(ScreensWindowsDrawingTest, TheWindowShowsItsPanelTextsAndButtonsInsideThe
   for (const auto& [path, colour] : shown.buttons) {
     auto* button = Under(window, path);
     ASSERT_NE(button, nullptr) << path;
-    const Rect face = OnScreen(*button);
+    const Rect face = ScreenRectOf(*button);
     EXPECT_GE(face.x, box.x) << path << " inside the panel";
     EXPECT_LE(face.XMax(), box.XMax()) << path;
     EXPECT_GE(face.y, box.y) << path;
@@ -242,7 +207,7 @@ TEST_P(ScreensWindowsDrawingTest, TheWindowShowsItsPanelTextsAndButtonsInsideThe
     auto* label = Under(window, path);
     ASSERT_NE(label, nullptr) << path;
     EXPECT_TRUE(label->ActiveInHierarchy()) << path;
-    EXPECT_GT(frame.Count(OnScreen(*label), lettered), 40) << path << " shows letters";
+    EXPECT_GT(frame.Count(ScreenRectOf(*label), lettered), 40) << path << " shows letters";
   }
 }
 
@@ -256,8 +221,8 @@ TEST_P(ScreensWindowsDrawingTest, ItsTextsAndButtonsDoNotOverlap) {
     for (std::size_t j = i + 1; j < paths.size(); ++j) {
       // A button's own label lies on it.
       if (paths[i].starts_with(paths[j] + "/") || paths[j].starts_with(paths[i] + "/")) continue;
-      const Rect a = OnScreen(*Under(window, paths[i].c_str()));
-      const Rect b = OnScreen(*Under(window, paths[j].c_str()));
+      const Rect a = ScreenRectOf(*Under(window, paths[i].c_str()));
+      const Rect b = ScreenRectOf(*Under(window, paths[j].c_str()));
       const bool apart = a.XMax() <= b.x || b.XMax() <= a.x || a.YMax() <= b.y || b.YMax() <= a.y;
       EXPECT_TRUE(apart) << paths[i] << " and " << paths[j];
     }

@@ -9,8 +9,6 @@
 
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
-#include "engine/ui/canvas_scaler.h"
-#include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/content/shop_windows.h"
@@ -39,13 +37,6 @@ struct WindowCase {
   std::vector<const char*> texts;
   const char* panel = "Panel";
 };
-
-template <typename T>
-T& Logic(SceneObject& window) {
-  auto* logic = window.GetComponent<T>();
-  EXPECT_NE(logic, nullptr);
-  return *logic;
-}
 
 std::shared_ptr<CurrencyPack> Pack(CurrencyPack::CurrencyType type, int amount) {
   auto pack = std::make_shared<CurrencyPack>();
@@ -113,39 +104,13 @@ class ShopWindowsDrawingTest : public GlTest, public ::testing::WithParamInterfa
   void SetUp() override {
     GlTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    canvas_ = &SceneObject::Create("Main Canvas");
-    canvas_->SetActive(false);
-    canvas_->AddComponent<Canvas>();
-    auto& scaler = canvas_->AddComponent<CanvasScaler>();
-    scaler.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler.referenceResolution = {1080.0f, 1920.0f};
-    scaler.matchWidthOrHeight = 0.5f;
-    canvas_->AddComponent<GraphicRaycaster>();
-    for (const auto& [name, colour, low, high] :
-         {std::tuple{"Sky", kSky, 0.45f, 1.0f}, std::tuple{"Road", kRoad, 0.0f, 0.45f}}) {
-      auto& band = SceneObject::Create(name);
-      band.Transform().SetParent(&canvas_->Transform(), false);
-      auto& rect = EnsureRectTransform(band);
-      rect.SetAnchorMin({0.0f, low});
-      rect.SetAnchorMax({1.0f, high});
-      rect.SetSizeDelta({0.0f, 0.0f});
-      auto& image = band.AddComponent<Image>();
-      image.color = colour;
-      image.raycastTarget = false;
-    }
+    canvas_ = &MakeMainCanvasRoot();
+    AddSkyAndRoad(*canvas_, kSky, kRoad);
     Game::Content::AddShopWindows(*canvas_, true);
     canvas_->SetActive(true);
     world_.StepFrame(0.02);
   }
 
-  SceneObject* Under(SceneObject& window, const char* path) const {
-    auto* found = window.Transform().Find(path);
-    return found ? &found->GameObject() : nullptr;
-  }
-  static Rect OnScreen(const SceneObject& object) {
-    const auto corners = EnsureRectTransform(const_cast<SceneObject&>(object)).GetWorldCorners();
-    return {corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
-  }
 
   SceneObject* canvas_ = nullptr;
 };
@@ -170,7 +135,7 @@ TEST_P(ShopWindowsDrawingTest, TheWindowShowsItsPanelTextsAndButtonsInsideTheScr
 
   auto* panel = Under(window, shown.panel);
   ASSERT_NE(panel, nullptr);
-  const Rect box = OnScreen(*panel);
+  const Rect box = ScreenRectOf(*panel);
   EXPECT_GE(box.x, 0.0f) << "the panel inside the screen";
   EXPECT_LE(box.XMax(), screen.width);
   EXPECT_GE(box.y, 0.0f);
@@ -180,7 +145,7 @@ TEST_P(ShopWindowsDrawingTest, TheWindowShowsItsPanelTextsAndButtonsInsideTheScr
     auto* button = Under(window, path);
     ASSERT_NE(button, nullptr) << path;
     EXPECT_TRUE(button->ActiveInHierarchy()) << path;
-    const Rect face = OnScreen(*button);
+    const Rect face = ScreenRectOf(*button);
     EXPECT_GE(face.x, box.x) << path << " inside the panel";
     EXPECT_LE(face.XMax(), box.XMax()) << path;
     EXPECT_GE(face.y, box.y) << path;
@@ -192,7 +157,7 @@ TEST_P(ShopWindowsDrawingTest, TheWindowShowsItsPanelTextsAndButtonsInsideTheScr
     auto* label = Under(window, path);
     ASSERT_NE(label, nullptr) << path;
     EXPECT_TRUE(label->ActiveInHierarchy()) << path;
-    EXPECT_GT(frame.Count(OnScreen(*label), lettered), 40) << path << " shows letters";
+    EXPECT_GT(frame.Count(ScreenRectOf(*label), lettered), 40) << path << " shows letters";
   }
 }
 
@@ -210,8 +175,8 @@ TEST_P(ShopWindowsDrawingTest, ItsTextsAndButtonsDoNotOverlap) {
   for (std::size_t i = 0; i < paths.size(); ++i) {
     for (std::size_t j = i + 1; j < paths.size(); ++j) {
       if (paths[i].starts_with(paths[j] + "/") || paths[j].starts_with(paths[i] + "/")) continue;
-      const Rect a = OnScreen(*Under(window, paths[i].c_str()));
-      const Rect b = OnScreen(*Under(window, paths[j].c_str()));
+      const Rect a = ScreenRectOf(*Under(window, paths[i].c_str()));
+      const Rect b = ScreenRectOf(*Under(window, paths[j].c_str()));
       const bool apart = a.XMax() <= b.x || b.XMax() <= a.x || a.YMax() <= b.y || b.YMax() <= a.y;
       EXPECT_TRUE(apart) << paths[i] << " and " << paths[j];
     }
@@ -230,7 +195,7 @@ TEST_F(TutorialHintsDrawingTest, TheHintsDrawWithoutTakingPresses) {
   world_.StepFrame(0.02);
   const Frame frame = StepAndCapture();
   ASSERT_TRUE(frame.image);
-  const Rect hint = OnScreen(*hints.boostAnimation);
+  const Rect hint = ScreenRectOf(*hints.boostAnimation);
   EXPECT_GT(frame.Count(hint, [](Color c) { return c.r > 0.9f && c.g > 0.6f && c.b < 0.3f; }), 40) << "the bolt";
   for (auto* graphic : found->GameObject().GetComponentsInChildren<Graphic>(true)) {
     EXPECT_FALSE(graphic->raycastTarget) << graphic->GameObject().Name();

@@ -3,12 +3,7 @@
 #include <array>
 #include <string>
 
-#include "engine/input/input.h"
-#include "engine/scene/event_system.h"
-#include "engine/scene/standalone_input_module.h"
 #include "engine/ui/button.h"
-#include "engine/ui/canvas_scaler.h"
-#include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -45,18 +40,8 @@ class UiKitDrawingTest : public GlTest, public ::testing::WithParamInterface<Win
   void SetUp() override {
     GlTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    auto& events = SceneObject::Create("Event System");
-    events.AddComponent<EventSystem>();
-    events.AddComponent<StandaloneInputModule>();
-
-    auto& root = SceneObject::Create("Main Canvas");
-    root.SetActive(false);
-    root.AddComponent<Canvas>();
-    auto& scaler = root.AddComponent<CanvasScaler>();
-    scaler.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler.referenceResolution = {1080.0f, 1920.0f};
-    scaler.matchWidthOrHeight = 0.5f;
-    root.AddComponent<GraphicRaycaster>();
+    MakeEventSystem();
+    auto& root = MakeMainCanvasRoot();
     auto& scene = SceneObject::Create("Scene");
     scene.Transform().SetParent(&root.Transform(), false);
     EnsureRectTransform(scene).Stretch();
@@ -107,25 +92,11 @@ class UiKitDrawingTest : public GlTest, public ::testing::WithParamInterface<Win
     window.SetActive(true);
   }
 
-  // Window pixels of an element, from its world corners (a screen-space canvas's world is pixels).
-  static Rect OnScreen(const Component& element) {
-    const auto corners = EnsureRectTransform(element.GameObject()).GetWorldCorners();
-    return {corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
-  }
   static Vector2 Centre(const Rect& rect) { return {rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f}; }
   // The middle of a rectangle, where a probe is clear of its rounded corners and its edges.
   static Rect Middle(const Rect& rect, float share) {
     return {rect.x + rect.width * (1.0f - share) * 0.5f, rect.y + rect.height * (1.0f - share) * 0.5f,
             rect.width * share, rect.height * share};
-  }
-
-  void Click(Vector2 point) {
-    for (bool down : {true, false}) {
-      Input::BeginFrame();
-      Input::MoveMouse(point);
-      down ? Input::PressMouse(0) : Input::ReleaseMouse(0);
-      world_.StepFrame(1.0 / 60.0);
-    }
   }
 
   UiKit kit_;
@@ -155,7 +126,7 @@ TEST_P(UiKitDrawingTest, TheSampleWindowShowsItsPanelButtonsCountersBarAndTextsA
   EXPECT_TRUE(Frame::Near(frame.At(2, 2), dimmed, 0.03f)) << "the backdrop dims the scene";
   EXPECT_TRUE(Frame::Near(frame.At(frame.Width() - 3, frame.Height() - 3), dimmed, 0.03f));
 
-  const Rect panel = OnScreen(*panel_->GetComponent<RectTransform>());
+  const Rect panel = ScreenRectOf(*panel_->GetComponent<RectTransform>());
   EXPECT_NEAR(Centre(panel).x, frame.Width() * 0.5f, 1.0f) << "centred however wide the window";
   EXPECT_NEAR(Centre(panel).y, frame.Height() * 0.5f, 1.0f);
   EXPECT_GT(panel.y, 0.0f) << "inside the window";
@@ -177,40 +148,40 @@ TEST_P(UiKitDrawingTest, TheSampleWindowShowsItsPanelButtonsCountersBarAndTextsA
                                    ButtonProbe{"secondary", &secondary_, Palette::kSecondaryButton},
                                    ButtonProbe{"disabled", &disabled_, Palette::kDisabled},
                                    ButtonProbe{"close", &close_, Palette::kWarning}}) {
-    const Rect face = OnScreen(*probe.button->face);
+    const Rect face = ScreenRectOf(*probe.button->face);
     EXPECT_GT(frame.CountNear(face, probe.colour, 0.04f), area(face) / 3) << probe.what << " face in its colour";
     EXPECT_GT(frame.Count(face, white), area(face) / 40) << probe.what << " white label or icon on it";
   }
-  EXPECT_GT(frame.Count(OnScreen(*primary_.label), white), 150) << "the label's letters";
-  EXPECT_GT(frame.Count(OnScreen(*primary_.icon), white), area(OnScreen(*primary_.icon)) / 8) << "the play icon";
-  EXPECT_LT(OnScreen(*primary_.icon).XMax(), OnScreen(*primary_.label).x + OnScreen(*primary_.label).width * 0.5f)
+  EXPECT_GT(frame.Count(ScreenRectOf(*primary_.label), white), 150) << "the label's letters";
+  EXPECT_GT(frame.Count(ScreenRectOf(*primary_.icon), white), area(ScreenRectOf(*primary_.icon)) / 8) << "the play icon";
+  EXPECT_LT(ScreenRectOf(*primary_.icon).XMax(), ScreenRectOf(*primary_.label).x + ScreenRectOf(*primary_.label).width * 0.5f)
       << "the icon at the left of the label";
 
-  EXPECT_GT(frame.Count(OnScreen(*title_), gold), 200) << "the title's letters in the title colour";
-  EXPECT_GT(frame.Count(OnScreen(*coins_.icon), gold), area(OnScreen(*coins_.icon)) / 3) << "the coin";
-  EXPECT_GT(frame.Count(OnScreen(*coins_.amount), white), 100) << "the coins' number";
-  EXPECT_GT(frame.Count(OnScreen(*gems_.icon), blue), area(OnScreen(*gems_.icon)) / 4) << "the gem";
+  EXPECT_GT(frame.Count(ScreenRectOf(*title_), gold), 200) << "the title's letters in the title colour";
+  EXPECT_GT(frame.Count(ScreenRectOf(*coins_.icon), gold), area(ScreenRectOf(*coins_.icon)) / 3) << "the coin";
+  EXPECT_GT(frame.Count(ScreenRectOf(*coins_.amount), white), 100) << "the coins' number";
+  EXPECT_GT(frame.Count(ScreenRectOf(*gems_.icon), blue), area(ScreenRectOf(*gems_.icon)) / 4) << "the gem";
 
   // The inline sprites come from the same white sheet as the icons and take the same colours.
-  EXPECT_GT(frame.Count(OnScreen(*coinPrice_), gold), 150) << "the price's inline coin in gold";
-  EXPECT_EQ(frame.Count(OnScreen(*coinPrice_), blue), 0);
-  EXPECT_GT(frame.Count(OnScreen(*gemPrice_), blue), 150) << "the price's inline gem in blue";
-  EXPECT_EQ(frame.Count(OnScreen(*gemPrice_), gold), 0);
-  EXPECT_GT(frame.Count(OnScreen(*coinPrice_), white), 60) << "the white digits beside the coin";
+  EXPECT_GT(frame.Count(ScreenRectOf(*coinPrice_), gold), 150) << "the price's inline coin in gold";
+  EXPECT_EQ(frame.Count(ScreenRectOf(*coinPrice_), blue), 0);
+  EXPECT_GT(frame.Count(ScreenRectOf(*gemPrice_), blue), 150) << "the price's inline gem in blue";
+  EXPECT_EQ(frame.Count(ScreenRectOf(*gemPrice_), gold), 0);
+  EXPECT_GT(frame.Count(ScreenRectOf(*coinPrice_), white), 60) << "the white digits beside the coin";
 
   // Half full: gold in the left half of the track, the dark track in the right.
-  const Rect bar = OnScreen(*bar_.frame);
+  const Rect bar = ScreenRectOf(*bar_.frame);
   const Rect leftHalf{bar.x + bar.width * 0.1f, bar.y + bar.height * 0.3f, bar.width * 0.25f, bar.height * 0.4f};
   const Rect rightHalf{bar.x + bar.width * 0.65f, bar.y + bar.height * 0.3f, bar.width * 0.25f, bar.height * 0.4f};
   EXPECT_GT(frame.Count(leftHalf, warm), area(leftHalf) * 9 / 10) << "the fill";
   EXPECT_EQ(frame.Count(rightHalf, warm), 0) << "nothing filled past the value";
   EXPECT_GT(frame.CountNear(rightHalf, Palette::kTrack, 0.03f), area(rightHalf) / 2) << "the empty track";
-  EXPECT_GT(frame.Count(OnScreen(*bar_.label), white), 40) << "the bar's caption";
+  EXPECT_GT(frame.Count(ScreenRectOf(*bar_.label), white), 40) << "the bar's caption";
 
-  Click(Centre(OnScreen(*primary_.face)));
+  Click(Centre(ScreenRectOf(*primary_.face)));
   EXPECT_EQ(plays_, 1) << "the drawn button is where it is clicked";
   EXPECT_EQ(closes_, 0);
-  Click(Centre(OnScreen(*close_.face)));
+  Click(Centre(ScreenRectOf(*close_.face)));
   EXPECT_EQ(closes_, 1);
   Click({3.0f, 3.0f});
   EXPECT_EQ(plays_ + closes_, 2) << "the backdrop takes a press beside the panel";
