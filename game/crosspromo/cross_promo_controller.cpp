@@ -64,12 +64,7 @@ void CrossPromoController::OnHostShowing() {
 
 void CrossPromoController::OnHostHiding() {
   // The screens' wish stands: the square comes back with the window.
-  if (waitRoutine_.IsRunning()) StopRoutine(waitRoutine_);
-  waitRoutine_ = {};
-  if (currentAd_) {
-    const auto ad = currentAd_;
-    ad->Hide();
-  }
+  StopWaitingAndTakeDown();
 }
 
 void CrossPromoController::OnRemoteConfigReady(const ::Velmora::Firebase::RemoteConfigTable&) { ReadRemoteValues(); }
@@ -132,6 +127,10 @@ void CrossPromoController::OnAdHidden() {
 
 void CrossPromoController::Hide() {
   shouldBeVisible_ = false;
+  StopWaitingAndTakeDown();
+}
+
+void CrossPromoController::StopWaitingAndTakeDown() {
   if (waitRoutine_.IsRunning()) StopRoutine(waitRoutine_);
   waitRoutine_ = {};
   if (currentAd_) {

@@ -68,6 +68,7 @@ class CrossPromoController : public Utils::SceneSingleton<CrossPromoController>,
   void OnAdHidden();
   void FadeTo(float alpha, bool interactive);
   ::Engine::Routine WaitForAd();
+  void StopWaitingAndTakeDown();
   void FollowHostWindow();
   void OnHostShowing();
   void OnHostHiding();
