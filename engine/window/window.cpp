@@ -261,6 +261,36 @@ void Window::PollEvents(const std::function<void(const WindowEvent&)>& handler) 
   }
 }
 
+bool Window::PostMouseEvent(const WindowEvent& event) {
+  SDL_Event out{};
+  const Uint32 windowId = SDL_GetWindowID(static_cast<SDL_Window*>(window_));
+  // The system reports mouse positions in window points; PollEvents turns them back into pixels.
+  const auto x = static_cast<Sint32>(std::lround(event.x / pixelsPerPointX_));
+  const auto y = static_cast<Sint32>(std::lround(event.y / pixelsPerPointY_));
+  const Uint8 button = event.button == 1 ? SDL_BUTTON_RIGHT : event.button == 2 ? SDL_BUTTON_MIDDLE : SDL_BUTTON_LEFT;
+  switch (event.kind) {
+    case WindowEvent::Kind::MouseMove:
+      out.type = SDL_MOUSEMOTION;
+      out.motion.windowID = windowId;
+      out.motion.x = x;
+      out.motion.y = y;
+      break;
+    case WindowEvent::Kind::MouseDown:
+    case WindowEvent::Kind::MouseUp:
+      out.type = event.kind == WindowEvent::Kind::MouseDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+      out.button.windowID = windowId;
+      out.button.button = button;
+      out.button.state = event.kind == WindowEvent::Kind::MouseDown ? SDL_PRESSED : SDL_RELEASED;
+      out.button.clicks = 1;
+      out.button.x = x;
+      out.button.y = y;
+      break;
+    default:
+      return false;
+  }
+  return SDL_PushEvent(&out) == 1;
+}
+
 void Window::BeginFrame(const glm::vec4& clearColor) {
   glViewport(0, 0, width_, height_);
   glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);

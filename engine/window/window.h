@@ -57,6 +57,11 @@ class Window {
 
   // Hands every pending event to `handler`.
   void PollEvents(const std::function<void(const WindowEvent&)>& handler);
+  // Puts a mouse event (MouseMove, MouseDown or MouseUp; position in drawable pixels from the
+  // top-left corner) into the window's system event queue, where the next PollEvents finds it as it
+  // finds the real mouse's: scripted runs drive the game through the player's own input path.
+  // False when the kind is not a mouse event or the queue refuses it.
+  bool PostMouseEvent(const WindowEvent& event);
   // Clears the back buffer; drawing of the frame goes between this and Present.
   void BeginFrame(const glm::vec4& clearColor);
   void Present();

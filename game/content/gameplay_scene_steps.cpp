@@ -7,6 +7,7 @@
 #include "game/content/hud_content.h"
 #include "game/content/level_content.h"
 #include "game/content/menu_windows.h"
+#include "game/content/promo_square_content.h"
 #include "game/content/result_windows.h"
 #include "game/content/sounds_content.h"
 #include "game/content/shop_windows.h"
@@ -48,6 +49,7 @@ std::vector<GameplaySceneStep> GameplaySceneSteps() {
       {"hud", [](GameplaySceneContext& context) { AddHud(context.canvasRoot); }},
       // Over the in-match windows; the result screen over the menu.
       {"menu", [](GameplaySceneContext& context) { AddMenuWindows(context); }},
+      {"promo square", [](GameplaySceneContext& context) { AddPromoSquare(context); }},
       {"result", [](GameplaySceneContext& context) { AddResultWindows(context); }},
       {"stage windows", [](GameplaySceneContext& context) { AddStageWindows(context.canvasRoot); }},
       {"tournament windows", [](GameplaySceneContext& context) { AddTournamentWindows(context.canvasRoot); }},

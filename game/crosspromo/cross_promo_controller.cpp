@@ -12,6 +12,7 @@
 #include "framework/crosspromo/crosspromo_service.h"
 #include "framework/crosspromo/square/embedded_square.h"
 #include "game/foundation/remote/remote_config.h"
+#include "game/foundation/windows/window.h"
 
 namespace {
 using ::Velmora::CrossPromo::AdUnit;
@@ -28,6 +29,7 @@ bool AdAvailable() {
 
 void CrossPromoController::OnCreated() {
   SceneSingleton::OnCreated();
+  FollowHostWindow();
   if (::Velmora::Core::IsInitialized() && Game::RemoteConfig::IsReady()) {
     ReadRemoteValues();
     return;
@@ -39,6 +41,30 @@ void CrossPromoController::OnCreated() {
     // Before the framework there is no remote switch to wait for: the square keeps its default.
     ReadRemoteValues();
   }
+}
+
+void CrossPromoController::FollowHostWindow() {
+  auto* transform = GameObject().Transform().Parent();
+  ::Utils::UI::Window* window = transform != nullptr ? transform->GameObject().GetComponentInParent<::Utils::UI::Window>(true) : nullptr;
+  if (window == nullptr) return;
+  host_ = window;
+  hostShowing_ = window->StartShowing.Connect([this](::Utils::UI::Window&) { OnHostShowing(); });
+  hostHiding_ = window->StartHiding.Connect([this](::Utils::UI::Window&) { OnHostHiding(); });
+}
+
+bool CrossPromoController::HostShown() const {
+  if (!host_) return true;
+  const auto state = host_->CurrentState();
+  return state == ::Utils::UI::Window::State::Shown || state == ::Utils::UI::Window::State::Showing;
+}
+
+void CrossPromoController::OnHostShowing() {
+  if (shouldBeVisible_) Show();
+}
+
+void CrossPromoController::OnHostHiding() {
+  // The screens' wish stands: the square comes back with the window.
+  StopWaitingAndTakeDown();
 }
 
 void CrossPromoController::OnRemoteConfigReady(const ::Velmora::Firebase::RemoteConfigTable&) { ReadRemoteValues(); }
@@ -68,7 +94,7 @@ void CrossPromoController::SetUp() {
 
 void CrossPromoController::Show() {
   shouldBeVisible_ = true;
-  if (!IsEnabled || !isReady_ || currentAd_) return;
+  if (!IsEnabled || !isReady_ || currentAd_ || !HostShown()) return;
   if (AdAvailable()) {
     DisplayAd();
     return;
@@ -101,6 +127,10 @@ void CrossPromoController::OnAdHidden() {
 
 void CrossPromoController::Hide() {
   shouldBeVisible_ = false;
+  StopWaitingAndTakeDown();
+}
+
+void CrossPromoController::StopWaitingAndTakeDown() {
   if (waitRoutine_.IsRunning()) StopRoutine(waitRoutine_);
   waitRoutine_ = {};
   if (currentAd_) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/routine/routine.h"
 #include "engine/ui/event_handlers.h"
@@ -18,10 +19,18 @@ namespace Velmora::CrossPromo {
 class EmbeddedSquare;
 }
 
+namespace Utils::UI {
+class Window;
+}
+
 // The menus' promotional square: the promoted apps' videos played into a texture that a raw image
 // among its children shows, faded in while a screen wants it and an ad is ready, tapped to open the
 // store. Screens call Show and Hide only; the square waits for an ad when none is ready. The remote
 // switch "vosk_active" turns it off for the run. Main thread.
+//
+// When the square sits on a window (the main menu), it plays only while that window is shown: a
+// covered menu takes its ad down and the uncovered menu brings a new one if a screen still wants it,
+// so no video plays, and no impression counts, behind a fight or another screen.
 class CrossPromoController : public Utils::SceneSingleton<CrossPromoController>,
                              public Game::IPromoSquare,
                              public ::Engine::IPointerClickHandler {
@@ -41,6 +50,8 @@ class CrossPromoController : public Utils::SceneSingleton<CrossPromoController>,
   bool IsReady() const { return isReady_; }
   bool ShouldBeVisible() const { return shouldBeVisible_; }
   bool IsWaiting() const { return waitRoutine_.IsRunning(); }
+  // No window above it, or that window is shown or showing.
+  bool HostShown() const;
   const std::shared_ptr<::Velmora::CrossPromo::EmbeddedSquare>& CurrentAd() const { return currentAd_; }
   const std::shared_ptr<::Engine::RenderTexture>& Texture() const { return renderTexture_; }
 
@@ -57,6 +68,10 @@ class CrossPromoController : public Utils::SceneSingleton<CrossPromoController>,
   void OnAdHidden();
   void FadeTo(float alpha, bool interactive);
   ::Engine::Routine WaitForAd();
+  void StopWaitingAndTakeDown();
+  void FollowHostWindow();
+  void OnHostShowing();
+  void OnHostHiding();
 
   bool isActive_ = true;
   bool isReady_ = false;
@@ -67,4 +82,7 @@ class CrossPromoController : public Utils::SceneSingleton<CrossPromoController>,
   ::Engine::CanvasGroup* frame_ = nullptr;
   float fadeTarget_ = 0.0f;
   ::Engine::RoutineHandle waitRoutine_;
+  ::Engine::Ref<::Utils::UI::Window> host_;
+  ::Engine::Connection hostShowing_;
+  ::Engine::Connection hostHiding_;
 };

@@ -1,5 +1,6 @@
 #include "platform/desktop/web_view_ad_modal_overlay.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "engine/core/console.h"
 #include "engine/math/color.h"
 #include "engine/render/render_texture.h"
+#include "engine/scene/behaviour.h"
 #include "engine/scene/scene_functions.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
@@ -36,9 +38,44 @@ constexpr Engine::Vector2 kReferenceResolution{1280.0f, 720.0f};
 constexpr Engine::Vector2 kBannerSize{640.0f, 100.0f};
 constexpr Engine::Vector2 kFullScreenSize{960.0f, 540.0f};
 constexpr Engine::Vector2 kCloseSize{56.0f, 56.0f};
+// Between a full-screen creative and the screen's edges, and between the close button and its corner.
+constexpr float kFullScreenMargin = 16.0f;
 constexpr int kVideoTextureSize = 512;
 constexpr Engine::Color kBackdropColor{0.0f, 0.0f, 0.0f, 0.85f};
 constexpr Engine::Color kCloseColor{0.15f, 0.15f, 0.15f, 0.9f};
+
+// A full-screen creative keeps its own shape: as large as the screen allows less a margin, centred,
+// as the host page shows it ("object-fit: contain"), in a portrait window as in a landscape one.
+// Until a video has told its size the whole area is used.
+class FitCreative : public Engine::Behaviour {
+ public:
+  std::shared_ptr<const Engine::TextureImage> image;
+
+ protected:
+  void LateUpdate() override {
+    auto* rect = GameObject().GetComponent<Engine::RectTransform>();
+    auto* parent = GameObject().Transform().Parent();
+    auto* area = parent != nullptr ? parent->GameObject().GetComponent<Engine::RectTransform>() : nullptr;
+    if (rect == nullptr || area == nullptr) return;
+    const Engine::Rect bounds = area->Rect();
+    const float width = std::max(0.0f, bounds.width - 2.0f * kFullScreenMargin);
+    const float height = std::max(0.0f, bounds.height - 2.0f * kFullScreenMargin);
+    Engine::Vector2 size{width, height};
+    const auto [w, h] = NativeSize();
+    if (w > 0 && h > 0 && width > 0.0f && height > 0.0f) {
+      const float scale = std::min(width / static_cast<float>(w), height / static_cast<float>(h));
+      size = {static_cast<float>(w) * scale, static_cast<float>(h) * scale};
+    }
+    rect->SetSizeDelta(size);
+  }
+
+ private:
+  std::pair<int, int> NativeSize() const {
+    if (image) return {image->width, image->height};
+    if (const auto* player = GameObject().GetComponent<Engine::VideoPlayer>()) return {player->Width(), player->Height()};
+    return {0, 0};
+  }
+};
 
 // The creative's tap: the ad's click, reported by the plug-in like the device's.
 class CreativeTap : public Engine::Behaviour, public Engine::IPointerClickHandler {
@@ -75,6 +112,7 @@ void WebViewAdModalOverlay::Open(const WebViewAdView& view) {
   const Engine::Vector2 size = banner ? kBannerSize : kFullScreenSize;
   const Engine::Vector2 center = banner ? Engine::Vector2{0.0f, -kReferenceResolution.y / 2.0f + kBannerSize.y / 2.0f}
                                         : Engine::Vector2{0.0f, 0.0f};
+  std::shared_ptr<const Engine::TextureImage> still;
   if (!banner) {
     auto& backdrop = MakeChild(root, kBackdropName, {0.0f, 0.0f}, {0.0f, 0.0f});
     Engine::EnsureRectTransform(backdrop).Stretch();
@@ -102,13 +140,23 @@ void WebViewAdModalOverlay::Open(const WebViewAdView& view) {
     player.SetUrl(view.creativePath);
     player.Play();
   } else if (auto image = ReadImage(view.creativePath)) {
+    still = image;
     picture.texture = std::move(image);
   } else {
     Engine::Console::Warning(kUnreadable + view.creativePath);
   }
 
+  if (!banner) creative.AddComponent<FitCreative>().image = still;
+
+  // A full-screen ad's close button stays in the screen's top right corner, whatever the window's
+  // shape; the banner's sits on its own corner.
   const Engine::Vector2 closeAt{center.x + size.x / 2.0f - kCloseSize.x / 2.0f, center.y + size.y / 2.0f - kCloseSize.y / 2.0f};
   auto& close = MakeChild(root, kCloseButtonName, closeAt, kCloseSize);
+  if (!banner) {
+    auto& corner = Engine::EnsureRectTransform(close);
+    corner.SetAnchorsAndPivot({1.0f, 1.0f}, {1.0f, 1.0f});
+    corner.SetAnchoredPosition({-kFullScreenMargin, -kFullScreenMargin});
+  }
   close.AddComponent<Engine::Image>().color = kCloseColor;
   auto& label = MakeChild(close, "Label", {0.0f, 0.0f}, kCloseSize).AddComponent<Engine::Text>();
   label.SetText("X");

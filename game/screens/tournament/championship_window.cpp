@@ -4,8 +4,49 @@
 #include "engine/time/time.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/foundation/transitions/transitions_manager.h"
+#include "game/foundation/ui/i_promo_square.h"
 
 namespace Game::Screens {
+
+void ChampionshipWindow::OpenAfterDelay(::Utils::UI::Window* backWindow) {
+  if (auto* square = ::Game::IPromoSquare::Instance()) square->Hide();
+  StopOpening();
+  ::Engine::Ref<ChampionshipWindow> self(this);
+  ::Engine::Ref<::Utils::UI::Window> back(backWindow);
+  const auto open = [self, back] {
+    auto* window = self.Get();
+    if (window == nullptr) return;
+    window->opening_.reset();
+    if (auto* square = ::Game::IPromoSquare::Instance()) square->Show();
+    window->Show(back.Get(), nullptr);
+  };
+  auto* transitions = ::Utils::TransitionsManager::Instance();
+  if (transitions == nullptr) {
+    open();
+    return;
+  }
+  opening_ = transitions->StartTransition(leaderBoardsShowAfter, {}, open);
+}
+
+void ChampionshipWindow::StopOpening() {
+  if (!opening_) return;
+  if (auto* transitions = ::Utils::TransitionsManager::Instance()) transitions->StopTransition(opening_);
+  opening_.reset();
+}
+
+void ChampionshipWindow::OnStartShowing() {
+  if (auto* square = ::Game::IPromoSquare::Instance()) square->Hide();
+}
+
+void ChampionshipWindow::OnStartHiding() {
+  if (auto* square = ::Game::IPromoSquare::Instance()) square->Show();
+}
+
+void ChampionshipWindow::OnDestroy() {
+  StopOpening();
+  Window::OnDestroy();
+}
 
 void ChampionshipWindow::Update() { board.Step(::Engine::Time::DeltaTime()); }
 

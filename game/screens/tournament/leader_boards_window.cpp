@@ -7,6 +7,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/foundation/ui/i_promo_square.h"
 
 namespace Game::Screens {
 
@@ -19,6 +20,14 @@ void LeaderBoardsWindow::Init() {
     if (auto* window = self.Get()) window->Hide();
   };
   ladder.playerReachedTop = [] { OnPlayerReachedTop.Raise(); };
+}
+
+void LeaderBoardsWindow::OnStartShowing() {
+  if (auto* square = ::Game::IPromoSquare::Instance()) square->Hide();
+}
+
+void LeaderBoardsWindow::OnStartHiding() {
+  if (auto* square = ::Game::IPromoSquare::Instance()) square->Show();
 }
 
 void LeaderBoardsWindow::Update() { ladder.Step(::Engine::Time::DeltaTime()); }

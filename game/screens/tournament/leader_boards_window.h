@@ -48,6 +48,10 @@ class LeaderBoardsWindow : public ::Utils::UI::Window {
 
  protected:
   void Init() override;
+  // The menu's promotional square goes while the window covers the menu, and is asked for again
+  // as it leaves.
+  void OnStartShowing() override;
+  void OnStartHiding() override;
   void Update() override;
   void LateUpdate() override { Refresh(); }
 };

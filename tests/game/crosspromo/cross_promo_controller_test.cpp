@@ -13,6 +13,7 @@
 #include "game/crosspromo/cross_promo_controller.h"
 #include "framework/firebase/i_firebase_remote_config_service.h"
 #include "game/foundation/remote/remote_config.h"
+#include "game/foundation/windows/window.h"
 #include "tests/framework/crosspromo/crosspromo_fixture.h"
 
 namespace Velmora::CrossPromo::Testing {
@@ -45,11 +46,23 @@ class CrossPromoControllerTest : public CrossPromoTest {
     Game::RemoteConfig::Service()->FetchRemoteConfig();
     ASSERT_TRUE(StepUntil([&] { return Game::RemoteConfig::GetRemoteValue(CrossPromoController::kRemoteSwitchKey) == switchValue; }));
   }
-  CrossPromoController& MakeSquare() {
+  // With `onWindow` the frame sits on a window (as on the main menu), hidden until the test shows it.
+  CrossPromoController& MakeSquare(bool onWindow = false) {
     auto& canvas = SceneObject::Create("Canvas");
     canvas.AddComponent<Engine::Canvas>();
+    SceneObject* parent = &canvas;
+    if (onWindow) {
+      auto& menu = SceneObject::Create("Menu");
+      menu.SetActive(false);
+      menu.Transform().SetParent(&canvas.Transform());
+      menu.AddComponent<Engine::CanvasGroup>();
+      window_ = &menu.AddComponent<Utils::UI::Window>();
+      window_->autoInitialize = true;
+      menu.SetActive(true);
+      parent = &menu;
+    }
     auto& frame = SceneObject::Create("Cross Promo");
-    frame.Transform().SetParent(&canvas.Transform());
+    frame.Transform().SetParent(&parent->Transform());
     // The scene ships the frame transparent; only the controller fades it in.
     frame.AddComponent<Engine::CanvasGroup>().alpha = 0.0f;
     auto& video = SceneObject::Create("Video");
@@ -63,6 +76,7 @@ class CrossPromoControllerTest : public CrossPromoTest {
 
   CrossPromoController* square_ = nullptr;
   Engine::RawImage* image_ = nullptr;
+  Utils::UI::Window* window_ = nullptr;
 };
 
 TEST_F(CrossPromoControllerTest, WaitsForAnAdThenFadesInAndPlaysItIntoItsTexture) {
@@ -194,6 +208,48 @@ TEST_F(CrossPromoControllerTest, TheRemoteSwitchOrTheProcessFlagDecideWhetherThe
     square_ = nullptr;
     Step(1);
   }
+}
+
+// On a window the square plays only while the window is shown: behind a covering screen or a fight
+// no video runs and no impression counts, and the screens' wish is kept for when the window returns.
+TEST_F(CrossPromoControllerTest, OnAWindowItPlaysOnlyWhileTheWindowIsShownAndKeepsTheScreensWish) {
+  StartGame();
+  auto& square = MakeSquare(true);
+  ASSERT_TRUE(square.IsReady());
+  ASSERT_EQ(window_->CurrentState(), Utils::UI::Window::State::Hidden);
+  ASSERT_TRUE(AdReady(AdUnit::EmbeddedSquare));
+  const std::size_t starts = CountLogged("Show embedded square");
+
+  square.Show();
+  Step(120);
+  EXPECT_TRUE(square.ShouldBeVisible());
+  EXPECT_EQ(square.CurrentAd(), nullptr) << "nothing plays behind a hidden window";
+  EXPECT_FALSE(square.IsWaiting());
+  EXPECT_EQ(CountLogged("Show embedded square"), starts) << "and no impression counts";
+
+  window_->Show(false);
+  ASSERT_TRUE(StepUntil([&] { return Displaying(); }));
+  const auto first = square.CurrentAd();
+
+  window_->Hide(false);
+  EXPECT_EQ(square.CurrentAd(), nullptr);
+  EXPECT_TRUE(first->IsDestroyed());
+  EXPECT_TRUE(square.ShouldBeVisible()) << "a covered window is not a screen's Hide";
+  EXPECT_FALSE(Frame().interactable);
+  Step(20);
+  EXPECT_EQ(Frame().alpha, 0.0f);
+
+  window_->Show(false);
+  ASSERT_TRUE(StepUntil([&] { return Displaying(); }));
+  EXPECT_NE(square.CurrentAd(), first) << "a new ad object, as after any hide";
+
+  // A screen's Hide while the window is up is kept across the window's next hide and show.
+  square.Hide();
+  window_->Hide(false);
+  window_->Show(false);
+  Step(120);
+  EXPECT_EQ(square.CurrentAd(), nullptr);
+  EXPECT_FALSE(square.IsWaiting());
 }
 
 }  // namespace

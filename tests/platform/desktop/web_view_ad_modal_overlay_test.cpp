@@ -120,6 +120,45 @@ TEST_F(WebViewAdModalOverlayTest, AnInterstitialShowsItsImageTakesATapAndClosesO
   EXPECT_EQ(WebViewAdsPlugin::HostPages(), std::vector<std::string>{Creative("interstitial.html")});
 }
 
+// A full-screen picture keeps its own shape inside the screen, and its close button stays on the
+// screen, in a landscape window, the game's portrait window and a small one.
+TEST_F(WebViewAdModalOverlayTest, AFullScreenCreativeKeepsItsShapeAndItsCloseButtonOnTheScreenInAnyWindow) {
+  struct Case {
+    int width;
+    int height;
+  };
+  // The picture is 540 x 960.
+  constexpr float kAspect = 540.0f / 960.0f;
+  int shown = 0;
+  for (const Case c : {Case{1280, 720}, Case{1080, 1920}, Case{504, 896}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    Engine::Screen::SetSize(c.width, c.height);
+    const std::string id = "fit-" + std::to_string(shown++);
+    NativeClass::Get(WebViewAdsPlugin::kInterstitialClass)
+        .CallStatic("ShowInterstitial", {id, Creative("interstitial.html"), Content(Creative("tinytanks-interstitial.png"))});
+    ASSERT_TRUE(EventArrives(id + " shown true"));
+    Frame();
+    const auto inside = [&](Engine::SceneObject& part) {
+      const auto corners = Engine::EnsureRectTransform(part).GetWorldCorners();
+      return corners[0].x >= -0.5f && corners[0].y >= -0.5f && corners[2].x <= c.width + 0.5f && corners[2].y <= c.height + 0.5f;
+    };
+    auto* creative = Part(id, Overlay::kCreativeName);
+    auto* close = Part(id, Overlay::kCloseButtonName);
+    ASSERT_NE(creative, nullptr);
+    ASSERT_NE(close, nullptr);
+    const auto corners = Engine::EnsureRectTransform(*creative).GetWorldCorners();
+    const float width = corners[2].x - corners[0].x;
+    const float height = corners[2].y - corners[0].y;
+    ASSERT_GT(height, 0.0f);
+    EXPECT_NEAR(width / height, kAspect, 0.01f) << "not stretched";
+    EXPECT_TRUE(inside(*creative));
+    EXPECT_GT(std::max(width / c.width, height / c.height), 0.9f) << "as large as the screen allows";
+    EXPECT_TRUE(inside(*close)) << "the close button can be reached";
+    Click(*close);
+    ASSERT_TRUE(EventArrives(id + " hidden "));
+  }
+}
+
 TEST_F(WebViewAdModalOverlayTest, ARewardedVideoClosedBeforeItPlayedThroughEarnsNothing) {
   NativeClass::Get(WebViewAdsPlugin::kRewardedClass)
       .CallStatic("ShowRewarded", {std::string("ad-2"), Creative("rewarded.html"), Content(Creative("tinytanks-rewarded.mp4"))});

@@ -14,6 +14,10 @@
 #include "game/content/stage_windows.h"
 #include "game/content/tournament_windows.h"
 #include "game/content/ui_palette.h"
+#include "game/foundation/transitions/transitions_manager.h"
+#include "game/foundation/ui/i_promo_square.h"
+#include "engine/ui/canvas_group.h"
+#include "game/screens/tournament/championship_window.h"
 #include "game/screens/tournament/championship_chest_window.h"
 #include "game/screens/tournament/leader_boards_window.h"
 #include "game/screens/tournament/rate_me_window.h"
@@ -25,6 +29,15 @@
 namespace {
 
 using Engine::SceneObject;
+using Journal = std::vector<std::string>;
+
+// The menu's promotional square as these windows reach it: every request noted.
+class JournalSquare : public Engine::Behaviour, public Game::IPromoSquare {
+ public:
+  Journal calls;
+  void Show() override { calls.push_back("Show"); }
+  void Hide() override { calls.push_back("Hide"); }
+};
 
 // The ratings and the bracket are saved: in the fixture's own preference store.
 class TournamentWindowsTest : public GameTesting::FoundationTest {
@@ -131,6 +144,65 @@ TEST_F(TournamentWindowsTest, TheChestOpensOnItsFirstTapAndItsRowsShowOnlyWhatIs
   ASSERT_FALSE(window.chest.Rewards().empty());
   EXPECT_TRUE(window.rewardRows[0].row->ActiveSelf());
   EXPECT_EQ(window.rewardRows[0].text->GetText().rfind(window.chest.Rewards()[0].Name, 0), 0u);
+}
+
+// Both windows that follow a won match cover the menu: the square goes as they start showing and is
+// asked for again as they start hiding, once each, whatever the fade does.
+TEST_F(TournamentWindowsTest, TheLadderAndTheBracketTakeThePromoSquareAwayWhileTheyCoverTheMenu) {
+  auto& square = SceneObject::Create("CrossPromo").AddComponent<JournalSquare>();
+  SceneObject::Create("Transitions").AddComponent<Utils::TransitionsManager>();
+  for (const char* name : {"LeaderBoardsWindow", "ChampionshipWindow"}) {
+    auto& window = Get<Utils::UI::Window>(name);
+    square.calls.clear();
+    window.Show();
+    EXPECT_EQ(square.calls, Journal{"Hide"}) << name;
+    world_.StepFrames(20, 0.02);
+    EXPECT_EQ(window.CurrentState(), Utils::UI::Window::State::Shown) << name;
+    window.Hide();
+    EXPECT_EQ(square.calls, (Journal{"Hide", "Show"})) << name << ": asked for as the window starts to go";
+    world_.StepFrames(20, 0.02);
+    EXPECT_EQ(square.calls, (Journal{"Hide", "Show"})) << name;
+    EXPECT_EQ(window.CurrentState(), Utils::UI::Window::State::Hidden) << name;
+  }
+}
+
+// At a championship's start the square goes at once; the bracket follows after its delay, asking for
+// the square right before it shows (its own start of showing takes it away again), with the menu
+// brought back when it closes.
+TEST_F(TournamentWindowsTest, TheBracketOpensAfterItsDelayWithTheSquareAskedForJustBeforeAndTheMenuBehindIt) {
+  auto& square = SceneObject::Create("CrossPromo").AddComponent<JournalSquare>();
+  SceneObject::Create("Transitions").AddComponent<Utils::TransitionsManager>();
+  auto& menuObject = SceneObject::Create("Menu");
+  menuObject.SetActive(false);
+  menuObject.AddComponent<Engine::Canvas>();
+  menuObject.AddComponent<Engine::CanvasGroup>();
+  auto& menu = menuObject.AddComponent<Utils::UI::Window>();
+  menu.autoInitialize = true;
+  menuObject.SetActive(true);
+  menu.Show(false);
+  auto& bracket = Get<Game::Screens::ChampionshipWindow>("ChampionshipWindow");
+  ASSERT_FLOAT_EQ(bracket.leaderBoardsShowAfter, 2.0f);
+
+  bracket.OpenAfterDelay(&menu);
+  EXPECT_EQ(square.calls, Journal{"Hide"});
+  EXPECT_TRUE(bracket.IsOpening());
+  // Asked again half-way: the wait starts over rather than opening twice.
+  world_.StepFrames(50, 0.02);
+  bracket.OpenAfterDelay(&menu);
+  world_.StepFrames(95, 0.02);
+  EXPECT_TRUE(bracket.IsHidden()) << "1.9 s after the second call";
+  EXPECT_EQ(square.calls, (Journal{"Hide", "Hide"}));
+  world_.StepFrames(10, 0.02);
+  EXPECT_FALSE(bracket.IsOpening());
+  EXPECT_FALSE(bracket.IsHidden());
+  EXPECT_EQ(square.calls, (Journal{"Hide", "Hide", "Show", "Hide"}));
+  world_.StepFrames(20, 0.02);
+  EXPECT_TRUE(menu.IsHidden()) << "the bracket covers the menu";
+
+  bracket.Hide();
+  world_.StepFrames(20, 0.02);
+  EXPECT_EQ(menu.CurrentState(), Utils::UI::Window::State::Shown) << "the menu comes back with the bracket's close";
+  EXPECT_EQ(square.calls.back(), "Show");
 }
 
 }  // namespace
