@@ -15,6 +15,7 @@
 #include "game/content/tournament_windows.h"
 #include "game/content/ui_palette.h"
 #include "game/screens/tournament/championship_chest_window.h"
+#include "game/screens/tournament/championship_window.h"
 #include "game/screens/tournament/leader_boards_window.h"
 #include "game/screens/tournament/rate_me_window.h"
 #include "game/screens/tournament/stage_progress_window.h"
@@ -117,13 +118,22 @@ TEST_F(TournamentWindowsTest, TheStageRowShowsTheLevelsStarsFullOrEmpty) {
   EXPECT_EQ(full, 1);
 }
 
-TEST_F(TournamentWindowsTest, TheChestOpensOnItsFirstTapAndItsRowsShowOnlyWhatIsRevealed) {
+TEST_F(TournamentWindowsTest, TheChestOpensWhenTheWonFinalReachesTheTopAndItsRowsShowOnlyWhatIsRevealed) {
   auto& window = Get<Game::Screens::ChampionshipChestWindow>("ChampionshipChestWindow");
+  auto& bracket = Get<Game::Screens::ChampionshipWindow>("ChampionshipWindow");
+  // No boost refills in this scene: the third reward is a skin.
+  window.chest.canUseBoosts = [] { return false; };
   window.Show();
   world_.StepFrame(0.02);
   EXPECT_FALSE(window.chest.IsGettingReward());
   Click("ChampionshipChestWindow/Panel/Chest");
+  EXPECT_FALSE(window.chest.IsGettingReward()) << "a tap never opens it: a second opening would draw again";
+  ASSERT_TRUE(bracket.board.playerReachedTop) << "the bracket opens its chest";
+  bracket.board.playerReachedTop();
   EXPECT_TRUE(window.chest.IsGettingReward());
+  const auto drawn = window.chest.Rewards().size();
+  window.chest.Opened();
+  EXPECT_EQ(window.chest.Rewards().size(), drawn) << "an open chest is not drawn again";
   world_.StepFrame(0.02);
   for (const auto& row : window.rewardRows) EXPECT_FALSE(row.row->ActiveSelf()) << "nothing revealed yet";
   window.chest.PlayerTappedForReward();
