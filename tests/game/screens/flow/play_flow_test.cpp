@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/screens/result/result_route.h"
+#include "game/screens/tournament/stage_progress_window.h"
+
 namespace GameTesting {
 namespace {
 
@@ -111,6 +114,58 @@ TEST_F(PlayFlowTest, TheBottomBarLeadsToTheShopAndTheCarSelectionAndBackWithTheC
   ASSERT_TRUE(FramesUntil([&] { return MenuShown() && cars->IsHidden() && Shown(bottom); }, 5.0));
   player->AddGems(3);
   EXPECT_EQ(counters(), wallet());
+  EXPECT_EQ(logs_.Count(Engine::LogKind::Exception), 0u);
+}
+
+// After a won fight the next-fight banner, not the result route, restores the level: once when the
+// player taps its continue button, once when it times out, never twice.
+TEST_F(PlayFlowTest, TheNextFightBannerRestoresTheLevelOnceWhetherTappedOrLeftToItsTimer) {
+  StartGame();
+  auto* route = Engine::FindObjectOfType<Game::Screens::ResultRoute>(true);
+  auto* stage = Engine::FindObjectOfType<Game::Screens::StageProgressWindow>(true);
+  ASSERT_NE(route, nullptr);
+  ASSERT_NE(stage, nullptr);
+  EXPECT_TRUE(route->nextFightShownElsewhere) << "the scene has the banner";
+  int restores = 0;
+  auto counted = level->Restored.Connect([&restores] { ++restores; });
+  ASSERT_TRUE(FramesUntil([this] { return level->IsConfigReady() && MenuShown(); }, 15.0));
+  ASSERT_TRUE(FramesUntil([&] { return stage->levelsStarsContent->ActiveInHierarchy(); }, 5.0)) << "the stars with the menu";
+  const auto stars = [&] {
+    int full = 0;
+    for (const auto& star : stage->levelStars.stars) full += star.enabled && star.showsCompleted ? 1 : 0;
+    return full;
+  };
+  EXPECT_EQ(stars(), 0);
+
+  // Tapped: the button shows only once the next opponent is in and the camera back.
+  PlayToResult();
+  EXPECT_FALSE(stage->levelsStarsContent->ActiveInHierarchy()) << "no stars over the result";
+  Click(*CompleteWindow::Instance(), "NormalButton");
+  ASSERT_TRUE(FramesUntil([&] { return stage->nextFightText->ActiveInHierarchy(); }, 2.0)) << "the banner after a won fight";
+  EXPECT_FALSE(stage->nextFightButton->ActiveInHierarchy());
+  Frames(static_cast<int>(Game::Screens::ResultRoute::kNextFightSeconds / kFrame) - 10);
+  EXPECT_FALSE(stage->nextFightButton->ActiveInHierarchy()) << "no skip while the next opponent drives in";
+  EXPECT_EQ(restores, 0);
+  ASSERT_TRUE(FramesUntil([&] { return stage->nextFightButton->ActiveInHierarchy(); }, 1.0));
+  Click(*stage, "ContinueButton");
+  EXPECT_EQ(restores, 1);
+  EXPECT_FALSE(stage->nextFightText->ActiveInHierarchy());
+  ASSERT_TRUE(FramesUntil([this] { return NextFightInMenu(1); }, 15.0));
+  Frames(static_cast<int>(stage->nextFight.skipDuration / kFrame));
+  EXPECT_EQ(restores, 1) << "the banner's own timer finds it gone";
+  EXPECT_EQ(stars(), 1) << "the star of the beaten opponent filled";
+
+  // Left alone: the banner hides itself and restores once.
+  ASSERT_TRUE(FramesUntil([&] { return !AdsConfig::IsInterstitialShowedNow(); }, 5.0));
+  PlayToResult();
+  Click(*CompleteWindow::Instance(), "NormalButton");
+  ASSERT_TRUE(FramesUntil([&] { return stage->nextFightText->ActiveInHierarchy(); }, 2.0));
+  ASSERT_TRUE(FramesUntil([&] { return restores == 2; }, stage->nextFight.skipDuration + 1.0));
+  EXPECT_FALSE(stage->nextFightText->ActiveInHierarchy());
+  ASSERT_TRUE(FramesUntil([this] { return NextFightInMenu(2); }, 15.0));
+  Frames(static_cast<int>(Game::Screens::ResultRoute::kNextFightSeconds / kFrame) * 2);
+  EXPECT_EQ(restores, 2) << "one restore per won fight";
+  EXPECT_EQ(stars(), 2);
   EXPECT_EQ(logs_.Count(Engine::LogKind::Exception), 0u);
 }
 
