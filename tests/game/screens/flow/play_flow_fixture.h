@@ -87,9 +87,10 @@ class PlayFlowTest : public SdkTesting::SdkTest {
     Game::Screens::MainWindow::ResetForNewProcess();
   }
 
-  void StartGame() {
-    WriteRemote(R"({"SHOW_INTERSTITIAL": "TRUE", "interstitial_first_session": "TRUE",
-                    "interstitial_freq_seconds": "60"})");
+  // interstitialSeconds: the pacing period the remote configuration gives.
+  void StartGame(const char* interstitialSeconds = "60") {
+    WriteRemote(std::string(R"({"SHOW_INTERSTITIAL": "TRUE", "interstitial_first_session": "TRUE", "interstitial_freq_seconds": ")") +
+                interstitialSeconds + "\"}");
     WriteRules(R"({"interstitialPlacement": "Menu", "videoAdsConfigs": [{"placement": "Multiply", "type": "RewardMultiplier"}]})");
     StartAds();
     ASSERT_TRUE(StepUntil([] { return Game::RemoteConfig::IsReady(); }));
