@@ -97,9 +97,9 @@ void AddStageCompletedWindow(const UiKit& kit, SceneObject& root) {
 // The banner between two fights: "next fight" on a strip across the screen, and from a moment on
 // the button that skips the wait.
 void AddNextFightBanner(const UiKit& kit, SceneObject& root, Game::Screens::StageProgressWindow& window) {
-  auto& banner = kit.Panel(root, "NextFight", UiBox::At({0.5f, 1.0f}, {0.0f, -560.0f}, {820.0f, 300.0f}, {0.5f, 0.5f}));
-  kit.Label(banner, "Text", UiBox::Row(1.0f, -80.0f, 110.0f, 40.0f), "next_fight", LabelStyle::Of(68.0f, Palette::kTitle, true));
-  auto next = kit.Button(banner, "ContinueButton", UiBox::At({0.5f, 0.0f}, {0.0f, 90.0f}, {460.0f, 130.0f}),
+  auto& banner = kit.Panel(root, "NextFight", UiBox::At({0.5f, 1.0f}, {0.0f, -570.0f}, {820.0f, 320.0f}, {0.5f, 0.5f}));
+  kit.Label(banner, "Text", UiBox::Row(1.0f, -78.0f, 100.0f, 40.0f), "next_fight", LabelStyle::Of(68.0f, Palette::kTitle, true));
+  auto next = kit.Button(banner, "ContinueButton", UiBox::At({0.5f, 0.0f}, {0.0f, 40.0f}, {460.0f, 130.0f}),
                          ButtonStyle::Primary, "continue", UiSprite::kArrow);
   OnClick(next, window, &Game::Screens::StageProgressWindow::NextFightClicked);
   next.object->SetActive(false);

@@ -90,6 +90,20 @@ const WindowCase kCases[] = {
      {},
      {},
      "Strip"},
+    {"NextFightBanner", "StageProgressWindow",
+     [](SceneObject& window) {
+       // Between two fights: the row hidden over the result, the banner with its button out.
+       auto& logic = Logic<Game::Screens::StageProgressWindow>(window);
+       logic.Show();
+       logic.levelStars.ShowLevelStars(false);
+       logic.nextFight.Show();
+       logic.nextFight.Step(logic.nextFight.activeButtonDuration);
+       // On screen now, so that its labels take their texts before the language's are put in.
+       logic.Refresh();
+     },
+     {{"NextFight/ContinueButton", Palette::kPrimaryButton}},
+     {"NextFight/Text", "NextFight/ContinueButton/Label"},
+     "NextFight"},
     {"LeaderBoards", "LeaderBoardsWindow",
      [](SceneObject& window) {
        auto& logic = Logic<Game::Screens::LeaderBoardsWindow>(window);
@@ -107,10 +121,30 @@ const WindowCase kCases[] = {
      },
      {{"Panel/OkButton", Palette::kPrimaryButton}},
      {"Panel/Title", "Panel/Bracket/Place0/Nickname", "Panel/Bracket/Place7/Nickname"}},
+    {"ChampionshipFinalWon", "ChampionshipWindow",
+     [](SceneObject& window) {
+       // The table played to its final and won: the winner in the win view, beside the cup.
+       auto& logic = Logic<Game::Screens::ChampionshipWindow>(window);
+       // The bracket alone: its chest stays closed in this picture.
+       logic.board.playerReachedTopAnimationStarted = [](float) {};
+       logic.board.playerReachedTop = [] {};
+       int filler = 0;
+       const auto names = [&filler] { return "Rival" + std::to_string(++filler); };
+       logic.board.Activate(false, {"Rusty", "Grip", "Axle"}, "Player<i>One</i>", names);
+       for (int won = 0; won < 3; ++won) {
+         logic.board.PlayerWonMatch();
+         logic.board.Activate(won == 2, {"Rusty", "Grip", "Axle"}, "Player<i>One</i>", names);
+       }
+       logic.board.RewardCollected();
+       logic.Show();
+     },
+     {{"Panel/OkButton", Palette::kPrimaryButton}},
+     {"Panel/Title", "Panel/Bracket/WinView/Nickname"}},
     {"ChampionshipChest", "ChampionshipChestWindow",
      [](SceneObject& window) {
        auto& logic = Logic<Game::Screens::ChampionshipChestWindow>(window);
        logic.chest.engineUpgradePrice = [] { return 100; };
+       logic.chest.canUseBoosts = [] { return false; };
        logic.Show();
        logic.chest.Opened();
        logic.chest.PlayerTappedForReward();
