@@ -1,4 +1,4 @@
-// The stage and tournament windows as the gameplay scene builds them, each shown over the road in a
+// The stage and tournament windows and the menu's gift as the gameplay scene builds them, each shown over the road in a
 // portrait window (the 1080x1920 reference at half size) through the main canvas's scaler, and
 // probed: the panel drawn, its texts present, its buttons where the layout puts them.
 #include <filesystem>
@@ -16,9 +16,11 @@
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/content/gift_window.h"
 #include "game/content/stage_windows.h"
 #include "game/content/tournament_windows.h"
 #include "game/content/ui_palette.h"
+#include "game/duel/hud/give_instant_boosts_window.h"
 #include "game/screens/stage/stage_completed_window.h"
 #include "game/screens/tournament/championship_chest_window.h"
 #include "game/screens/tournament/championship_window.h"
@@ -151,6 +153,15 @@ const WindowCase kCases[] = {
      },
      {{"Panel/Collect", Palette::kPrimaryButton}},
      {"Panel/Title", "Panel/Reward0/Text"}},
+    {"Gift", "GiveInstantBoostsWindow",
+     [](SceneObject& window) {
+       // Without a framework its creation stops at the remote configuration: set up by hand.
+       auto& logic = Logic<Game::UI::GiveInstantBoostsWindow>(window);
+       logic.Initialize();
+       logic.Show();
+     },
+     {{"Panel/GetCanvas", Palette::kPrimaryButton}},
+     {"Panel/Title", "Panel/Amount", "Panel/GetCanvas/Label"}},
     {"RateMe", "RateMePopUp", [](SceneObject& window) { Logic<Game::Screens::RateMeWindow>(window).Show(); },
      {{"Panel/Later", Palette::kSecondaryButton}, {"Panel/Close", Palette::kWarning}},
      {"Panel/Title", "Panel/Text", "Panel/Later/Label"}},
@@ -203,6 +214,7 @@ class ScreensWindowsDrawingTest : public GlTest, public ::testing::WithParamInte
     }
     Game::Content::AddStageWindows(*canvas_);
     Game::Content::AddTournamentWindows(*canvas_);
+    Game::Content::AddGiftWindow(*canvas_);
     canvas_->SetActive(true);
     world_.StepFrame(0.02);
   }

@@ -69,7 +69,7 @@ class PlayFlowTest : public SdkTesting::SdkTest {
     const auto shipped = Engine::AppPaths::DataPath();
     const auto runResources = root_ / "resources";
     Engine::AppPaths::SetResourcesDirectory(runResources);
-    for (const char* folder : {"Cars", "Sounds", "Match", "Levels", "Level", "Maps", "Traps", "Player", "Hud", "Utils"}) {
+    for (const char* folder : {"Cars", "Sounds", "Match", "Levels", "Level", "Maps", "Traps", "Player", "Hud", "Utils", "Screens"}) {
       if (std::filesystem::exists(shipped / folder)) {
         std::filesystem::copy(shipped / folder, runResources / folder, std::filesystem::copy_options::recursive);
       }
