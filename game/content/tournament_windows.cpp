@@ -184,6 +184,10 @@ Game::Screens::ChampionshipChestWindow& AddChampionshipChestWindow(const UiKit& 
   OnClick(chest, window, [](Game::Screens::ChampionshipChestWindow& alive) { alive.Tapped(); });
   auto& hint = kit.Label(panel, "TapHint", UiBox::Row(1.0f, -630.0f, 80.0f, 60.0f), "tap_to_open", Style(48.0f, Palette::kTextMuted));
   window.tapHint = &hint.GameObject();
+  auto& reveal = kit.Label(panel, "RevealHint", UiBox::Row(1.0f, -630.0f, 80.0f, 60.0f), "tap_for_reward",
+                           Style(48.0f, Palette::kTextMuted));
+  reveal.GameObject().SetActive(false);
+  window.revealHint = &reveal.GameObject();
   for (int i = 0; i < kRewardRows; ++i) {
     auto& row = kit.Inset(panel, "Reward" + std::to_string(i),
                           UiBox::Row(1.0f, -740.0f - 100.0f * static_cast<float>(i), 88.0f, 110.0f));

@@ -138,7 +138,9 @@ void ChampionshipChestWindow::Refresh() {
     auto* text = rewardRows[i].text.Get();
     if (revealed && text != nullptr) text->SetText(rewards[i].Name + "  x" + std::to_string(rewards[i].Amount));
   }
-  if (auto* hint = tapHint.Get()) hint->SetActive(chest.RevealedCount() < chest.Rewards().size() || !chest.IsGettingReward());
+  const bool opened = chest.IsGettingReward();
+  if (auto* hint = tapHint.Get()) hint->SetActive(!opened);
+  if (auto* hint = revealHint.Get()) hint->SetActive(opened && chest.RevealedCount() < chest.Rewards().size());
   if (auto* collect = collectButton.Get()) {
     collect->SetActive(chest.IsGettingReward() && chest.RevealedCount() >= chest.Rewards().size());
   }

@@ -25,7 +25,9 @@ class ChampionshipChestWindow : public ::Utils::UI::Window {
     ::Engine::Ref<::Engine::Text> text;
   };
   std::vector<RewardRow> rewardRows;
+  // "Tap to open" until the chest opens, then "tap for your reward" while rewards are left.
   ::Engine::Ref<::Engine::SceneObject> tapHint;
+  ::Engine::Ref<::Engine::SceneObject> revealHint;
   ::Engine::Ref<::Engine::SceneObject> collectButton;
   // The bracket the chest opens over: its continue control shows once every reward is out.
   ::Engine::Ref<ChampionshipWindow> bracket;

@@ -126,6 +126,8 @@ TEST_F(TournamentWindowsTest, TheChestOpensWhenTheWonFinalReachesTheTopAndItsRow
   window.Show();
   world_.StepFrame(0.02);
   EXPECT_FALSE(window.chest.IsGettingReward());
+  EXPECT_TRUE(window.tapHint->ActiveSelf());
+  EXPECT_FALSE(window.revealHint->ActiveSelf());
   Click("ChampionshipChestWindow/Panel/Chest");
   EXPECT_FALSE(window.chest.IsGettingReward()) << "a tap never opens it: a second opening would draw again";
   ASSERT_TRUE(bracket.board.playerReachedTop) << "the bracket opens its chest";
@@ -136,11 +138,17 @@ TEST_F(TournamentWindowsTest, TheChestOpensWhenTheWonFinalReachesTheTopAndItsRow
   EXPECT_EQ(window.chest.Rewards().size(), drawn) << "an open chest is not drawn again";
   world_.StepFrame(0.02);
   for (const auto& row : window.rewardRows) EXPECT_FALSE(row.row->ActiveSelf()) << "nothing revealed yet";
+  EXPECT_FALSE(window.tapHint->ActiveSelf()) << "open: the hint asks for the rewards";
+  EXPECT_TRUE(window.revealHint->ActiveSelf());
   window.chest.PlayerTappedForReward();
   world_.StepFrame(0.02);
   ASSERT_FALSE(window.chest.Rewards().empty());
   EXPECT_TRUE(window.rewardRows[0].row->ActiveSelf());
   EXPECT_EQ(window.rewardRows[0].text->GetText().rfind(window.chest.Rewards()[0].Name, 0), 0u);
+  while (window.chest.RevealedCount() < window.chest.Rewards().size()) window.chest.PlayerTappedForReward();
+  world_.StepFrame(0.02);
+  EXPECT_FALSE(window.revealHint->ActiveSelf()) << "every reward out";
+  EXPECT_TRUE(window.collectButton->ActiveSelf());
 }
 
 }  // namespace
