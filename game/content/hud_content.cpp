@@ -21,6 +21,7 @@
 #include "engine/ui/text.h"
 #include "framework/localization/localized_text_component.h"
 #include "framework/localization/ui_text_target.h"
+#include "game/content/gift_window.h"
 #include "game/duel/hud/boost_refil_ui.h"
 #include "game/duel/hud/booster_window.h"
 #include "game/duel/hud/dynamic_objects_window.h"
@@ -28,7 +29,6 @@
 #include "game/duel/hud/emoji_window.h"
 #include "game/duel/hud/floating_bonus_cash.h"
 #include "game/duel/hud/gameplay_window.h"
-#include "game/duel/hud/give_instant_boosts_window.h"
 #include "game/duel/hud/half_circle_start_indicator.h"
 #include "game/duel/hud/info_message.h"
 #include "game/duel/hud/nickname.h"
@@ -48,7 +48,6 @@ constexpr std::string_view kSpriteSheet = "Hud/Sprites";
 // The display's palette.
 const Color kInk{1.0f, 1.0f, 1.0f, 1.0f};
 const Color kShade{0.06f, 0.07f, 0.10f, 0.85f};
-const Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
 const Color kAccent{0.99f, 0.76f, 0.16f, 1.0f};
 const Color kGo{0.18f, 0.70f, 0.33f, 1.0f};
 const Color kOpponent{1.0f, 0.55f, 0.45f, 1.0f};
@@ -373,77 +372,6 @@ void AddStartMiniGame(SceneObject& root, const Sprites& sprites) {
   object.SetActive(true);
 }
 
-// --- The instant-boost gift ---
-
-SceneObject& AddMarker(SceneObject& parent, const std::string& name, Vector2 position) {
-  auto& marker = Child(parent, name);
-  Place(marker, {0.5f, 0.5f}, position, {10.0f, 10.0f});
-  marker.SetActive(true);
-  return marker;
-}
-
-Engine::CanvasGroup& AddGiftButton(SceneObject& parent, const Sprites& sprites, const std::string& name,
-                                   const std::string& key, Engine::Button*& button) {
-  auto& group = Child(parent, name);
-  Place(group, {0.5f, 0.5f}, {0.0f, -300.0f}, {520.0f, 150.0f});
-  auto& canvasGroup = group.AddComponent<Engine::CanvasGroup>();
-  button = &AddButton(group, sprites, kGo);
-  auto& label = Child(group, "Label");
-  Engine::EnsureRectTransform(label).Stretch();
-  AddLocalizedText(label, key, 60.0f, kInk);
-  label.SetActive(true);
-  group.SetActive(true);
-  return canvasGroup;
-}
-
-void AddGiveInstantBoosts(SceneObject& root, const Sprites& sprites) {
-  auto& object = WindowObject(root, "GiveInstantBoostsWindow");
-  auto& backdrop = AddImage(object, sprites, "", kDim);
-  backdrop.raycastTarget = true;
-
-  auto& panel = Child(object, "Panel");
-  Place(panel, {0.5f, 0.5f}, {0.0f, 0.0f}, {860.0f, 980.0f});
-  AddImage(panel, sprites, "Panel", kShade, true);
-  panel.SetActive(true);
-  auto& title = Child(object, "Title");
-  Place(title, {0.5f, 0.5f}, {0.0f, 360.0f}, {800.0f, 120.0f});
-  AddLocalizedText(title, "free_instant_boosts", 64.0f, kAccent);
-  title.SetActive(true);
-
-  auto& window = object.AddComponent<Game::UI::GiveInstantBoostsWindow>();
-  auto& icon = Child(object, "Icon");
-  Place(icon, {0.5f, 0.5f}, {0.0f, 80.0f}, {240.0f, 240.0f});
-  AddImage(icon, sprites, "Bolt", kAccent);
-  icon.SetActive(true);
-  window.icon = icon.GetComponent<Engine::RectTransform>();
-  window.iconStartPos = AddMarker(object, "IconStartPos", {0.0f, 80.0f}).GetComponent<Engine::RectTransform>();
-  // Where the refill button sits, beside the boost bar.
-  window.iconEndPos = AddMarker(object, "IconEndPos", {380.0f, -820.0f}).GetComponent<Engine::RectTransform>();
-  auto& amount = Child(object, "Amount");
-  Place(amount, {0.5f, 0.5f}, {0.0f, -110.0f}, {300.0f, 110.0f});
-  window.amount = &AddText(amount, "", 96.0f, kInk);
-  amount.SetActive(true);
-
-  Engine::Button* get = nullptr;
-  Engine::Button* ok = nullptr;
-  window.getCanvas = &AddGiftButton(object, sprites, "GetCanvas", "get_button", get);
-  window.okCanvas = &AddGiftButton(object, sprites, "OkCanvas", "great_button", ok);
-  Engine::Ref<Game::UI::GiveInstantBoostsWindow> gift(&window);
-  get->onClick += [gift] {
-    if (auto* alive = gift.Get()) alive->GetClicked();
-  };
-  ok->onClick += [gift] {
-    if (auto* alive = gift.Get()) alive->Hide();
-  };
-
-  window.getDuration = 0.8f;
-  window.endScale = glm::vec3(0.35f);
-  window.boostsAmount = 3;
-  window.losesInRowToGetBoosts = 3;
-  window.autoInitialize = true;
-  object.SetActive(true);
-}
-
 // --- The message banner ---
 
 void AddInfoMessage(SceneObject& root, const Sprites& sprites) {
@@ -539,7 +467,7 @@ void AddHud(Engine::SceneObject& canvasRoot) {
   AddEmojiWindow(canvasRoot, sprites);
   AddInfoMessage(canvasRoot, sprites);
   // Last: the gift covers everything below it while it is shown.
-  AddGiveInstantBoosts(canvasRoot, sprites);
+  AddGiftWindow(canvasRoot);
 }
 
 }  // namespace Game::Content

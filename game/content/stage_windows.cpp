@@ -3,12 +3,14 @@
 #include <string>
 
 #include "engine/particles/particle_system.h"
+#include "engine/scene/scene_functions.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/horizontal_or_vertical_layout_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/content/ui_kit.h"
+#include "game/screens/result/result_route.h"
 #include "game/screens/stage/stage_completed_window.h"
 #include "game/screens/tournament/stage_progress_window.h"
 
@@ -92,6 +94,25 @@ void AddStageCompletedWindow(const UiKit& kit, SceneObject& root) {
   object.SetActive(true);
 }
 
+// The banner between two fights: "next fight" on a strip across the screen, and from a moment on
+// the button that skips the wait.
+void AddNextFightBanner(const UiKit& kit, SceneObject& root, Game::Screens::StageProgressWindow& window) {
+  auto& banner = kit.Panel(root, "NextFight", UiBox::At({0.5f, 1.0f}, {0.0f, -570.0f}, {820.0f, 320.0f}, {0.5f, 0.5f}));
+  kit.Label(banner, "Text", UiBox::Row(1.0f, -78.0f, 100.0f, 40.0f), "next_fight", LabelStyle::Of(68.0f, Palette::kTitle, true));
+  auto next = kit.Button(banner, "ContinueButton", UiBox::At({0.5f, 0.0f}, {0.0f, 40.0f}, {460.0f, 130.0f}),
+                         ButtonStyle::Primary, "continue", UiSprite::kArrow);
+  OnClick(next, window, &Game::Screens::StageProgressWindow::NextFightClicked);
+  next.object->SetActive(false);
+  window.nextFightButton = next.object;
+  // The skip stays away until the next opponent has driven in and the camera is back at the start,
+  // which a restore would cut short.
+  window.nextFight.activeButtonDuration = Game::Screens::ResultRoute::kNextFightSeconds;
+  banner.SetActive(false);
+  window.nextFightText = &banner;
+  // This banner restores the level after a won fight, so the result route leaves it alone.
+  if (auto* route = Engine::FindObjectOfType<Game::Screens::ResultRoute>(true)) route->nextFightShownElsewhere = true;
+}
+
 void AddStageProgressWindow(const UiKit& kit, SceneObject& root) {
   auto& object = kit.WindowRoot(root, "StageProgressWindow", false);
   auto& window = object.AddComponent<Game::Screens::StageProgressWindow>();
@@ -113,14 +134,8 @@ void AddStageProgressWindow(const UiKit& kit, SceneObject& root) {
   }
   window.completedSprite = kit.Sprite(UiSprite::kStarFull);
   window.emptySprite = kit.Sprite(UiSprite::kStarEmpty);
-  LabelStyle banner;
-  banner.size = 64.0f;
-  banner.bold = true;
-  banner.color = Palette::kTitle;
-  auto& nextFight = kit.Label(object, "NextFight", UiBox::At({0.5f, 1.0f}, {0.0f, -470.0f}, {800.0f, 100.0f}, {0.5f, 0.5f}),
-                              "next_fight", banner);
-  nextFight.GameObject().SetActive(false);
-  window.nextFightText = &nextFight.GameObject();
+  window.levelsStarsContent = &strip;
+  AddNextFightBanner(kit, object, window);
   window.autoInitialize = true;
   object.SetActive(true);
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/content/ui_kit.h"
@@ -31,6 +32,11 @@ constexpr float kCounterHeight = 110.0f;
 constexpr float kSettingsSize = 130.0f;
 constexpr float kSwitchSize = 120.0f;
 constexpr float kSwitchSpacing = 20.0f;
+// The nickname on a row of its own under the counters, clear of the stage row below it.
+constexpr float kNicknameTop = kTopMargin + kCounterHeight + 10.0f;
+constexpr Vector2 kNicknameSize{630.0f, 84.0f};
+// Long enough for a name, short enough for the ladder's and the bracket's cards.
+constexpr int kNicknameLimit = 16;
 // The bottom bar, its three buttons side by side.
 constexpr float kBottomHeight = 200.0f;
 constexpr Vector2 kNavButtonSize{320.0f, 160.0f};
@@ -75,6 +81,39 @@ Game::Screens::SettingButton& AddSwitch(const UiKit& kit, SceneObject& list, con
   return setting;
 }
 
+// The player's nickname, edited in place: a click focuses it, typed text goes in at the caret, and
+// the edit ends with enter or a click elsewhere. Shown as typed, markup included.
+Engine::InputField& AddNickname(const UiKit& kit, SceneObject& bar) {
+  auto& face = kit.Inset(bar, "Nickname", UiBox::At({0.0f, 1.0f}, {30.0f, -kNicknameTop}, kNicknameSize, {0.0f, 1.0f}),
+                         Palette::kBackdrop);
+  // The face takes the click that focuses the field.
+  face.raycastTarget = true;
+  auto& object = face.GameObject();
+  object.SetActive(false);
+  auto& pencil = kit.Icon(object, "Edit", UiSprite::kEdit, UiBox::At({1.0f, 0.5f}, {-46.0f, 0.0f}, {52.0f, 52.0f}, {0.5f, 0.5f}),
+                          Palette::kTextMuted);
+  pencil.raycastTarget = false;
+  const UiBox textBox{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-18.0f, 0.0f}, {-112.0f, -12.0f}};
+  LabelStyle style = LabelStyle::Of(46.0f);
+  style.alignment = Engine::TextAnchor::MiddleLeft;
+  style.wrap = false;
+  auto& text = kit.PlainLabel(object, "Text", textBox, "", style);
+  text.raycastTarget = false;
+  LabelStyle hint = style;
+  hint.color = Palette::kTextMuted;
+  auto& placeholder = kit.Label(object, "Placeholder", textBox, "player", hint);
+  placeholder.raycastTarget = false;
+  auto& field = object.AddComponent<Engine::InputField>();
+  field.textComponent = &text;
+  field.placeholder = &placeholder;
+  field.characterLimit = kNicknameLimit;
+  field.caretColor = Palette::kText;
+  field.caretWidth = 3.0f;
+  field.selectionColor = Engine::Color(Palette::kSecondaryButton.r, Palette::kSecondaryButton.g, Palette::kSecondaryButton.b, 0.6f);
+  object.SetActive(true);
+  return field;
+}
+
 void AddSettings(const UiKit& kit, SceneObject& bar) {
   auto& object = UiKit::Node(bar, "Settings",
                              UiBox::At({1.0f, 1.0f}, {-30.0f, -kTopMargin + 10.0f}, {kSettingsSize, kSettingsSize}, {1.0f, 1.0f}));
@@ -108,6 +147,7 @@ void AddTopBar(const UiKit& kit, SceneObject& canvasRoot) {
   const auto currencies = kit.CurrencySprites();
   window.cashText = &AddCounter(kit, root, "Cash", 30.0f, 340.0f, currencies);
   window.gemsText = &AddCounter(kit, root, "Gems", 400.0f, 260.0f, currencies);
+  window.nicknameField = &AddNickname(kit, root);
   AddSettings(kit, root);
   window.autoInitialize = true;
   root.SetActive(true);

@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/content/ui_kit.h"
 #include "game/screens/tournament/championship_chest_window.h"
+#include "game/screens/tournament/championship_controller.h"
 #include "game/screens/tournament/championship_window.h"
 #include "game/screens/tournament/leader_boards_window.h"
 #include "game/screens/tournament/rate_me_window.h"
@@ -136,7 +137,7 @@ Vector2 PlacePosition(int place) {
   return {300.0f, kTop - kStep * (4.0f * static_cast<float>(k) + 1.5f)};
 }
 
-void AddChampionshipWindow(const UiKit& kit, SceneObject& root) {
+Game::Screens::ChampionshipWindow& AddChampionshipWindow(const UiKit& kit, SceneObject& root) {
   auto& object = PopupRoot(kit, root, "ChampionshipWindow");
   auto& window = object.AddComponent<Game::Screens::ChampionshipWindow>();
   auto& panel = kit.Panel(object, "Panel", UiBox::Centered({0.0f, 0.0f}, {1000.0f, 1500.0f}));
@@ -148,23 +149,30 @@ void AddChampionshipWindow(const UiKit& kit, SceneObject& root) {
     view.background = &back;
     view.nickname = &kit.PlainLabel(back.GameObject(), "Nickname", UiBox::Fill(12.0f), "", Style(40.0f));
   }
-  // The winner's cup beside the final.
+  // The winner's cup above the final, and the won final's winner between its two places.
   kit.Icon(bracket, "Cup", UiSprite::kTrophy, UiBox::Centered({300.0f, 470.0f}, {170.0f, 170.0f}), Palette::kTrophy);
+  auto& winner = kit.Inset(bracket, "WinView", UiBox::Centered({300.0f, 57.0f}, {290.0f, 96.0f}), Palette::kPrimaryButton);
+  window.winView.background = &winner;
+  window.winView.nickname = &kit.PlainLabel(winner.GameObject(), "Nickname", UiBox::Fill(12.0f), "", Style(40.0f, Palette::kText, true));
+  winner.GameObject().SetActive(false);
   window.playerColor = Palette::kPrimaryButton;
   window.otherColor = Palette::kPanelInset;
   window.emptyColor = Palette::kTrack;
   auto ok = kit.Button(panel, "OkButton", UiBox::At({0.5f, 0.0f}, {0.0f, 130.0f}, {520.0f, 160.0f}), ButtonStyle::Primary,
                        "continue");
-  OnClick(ok, window, [](Game::Screens::ChampionshipWindow& alive) { alive.Hide(); });
+  OnClick(ok, window, [](Game::Screens::ChampionshipWindow& alive) { alive.Close(); });
   window.okButton = ok.object;
   window.autoInitialize = true;
   object.SetActive(true);
+  return window;
 }
 
 // --- The championship's reward chest ---
 
-void AddChampionshipChestWindow(const UiKit& kit, SceneObject& root) {
+Game::Screens::ChampionshipChestWindow& AddChampionshipChestWindow(const UiKit& kit, SceneObject& root) {
   auto& object = PopupRoot(kit, root, "ChampionshipChestWindow");
+  // It opens over the bracket, whose backdrop would otherwise take its taps.
+  object.GetComponent<Engine::Canvas>()->sortingOrder = kPopupSortingOrder + 1;
   auto& window = object.AddComponent<Game::Screens::ChampionshipChestWindow>();
   auto& panel = kit.Panel(object, "Panel", UiBox::Centered({0.0f, 0.0f}, {880.0f, 1240.0f}));
   kit.Title(panel, "chest_title");
@@ -176,6 +184,10 @@ void AddChampionshipChestWindow(const UiKit& kit, SceneObject& root) {
   OnClick(chest, window, [](Game::Screens::ChampionshipChestWindow& alive) { alive.Tapped(); });
   auto& hint = kit.Label(panel, "TapHint", UiBox::Row(1.0f, -630.0f, 80.0f, 60.0f), "tap_to_open", Style(48.0f, Palette::kTextMuted));
   window.tapHint = &hint.GameObject();
+  auto& reveal = kit.Label(panel, "RevealHint", UiBox::Row(1.0f, -630.0f, 80.0f, 60.0f), "tap_for_reward",
+                           Style(48.0f, Palette::kTextMuted));
+  reveal.GameObject().SetActive(false);
+  window.revealHint = &reveal.GameObject();
   for (int i = 0; i < kRewardRows; ++i) {
     auto& row = kit.Inset(panel, "Reward" + std::to_string(i),
                           UiBox::Row(1.0f, -740.0f - 100.0f * static_cast<float>(i), 88.0f, 110.0f));
@@ -192,6 +204,7 @@ void AddChampionshipChestWindow(const UiKit& kit, SceneObject& root) {
   window.collectButton = collect.object;
   window.autoInitialize = true;
   object.SetActive(true);
+  return window;
 }
 
 // --- The rate popup ---
@@ -227,8 +240,13 @@ void AddRateMeWindow(const UiKit& kit, SceneObject& root) {
 void AddTournamentWindows(Engine::SceneObject& canvasRoot) {
   const UiKit kit;
   AddLeaderBoardsWindow(kit, canvasRoot);
-  AddChampionshipWindow(kit, canvasRoot);
-  AddChampionshipChestWindow(kit, canvasRoot);
+  auto& bracket = AddChampionshipWindow(kit, canvasRoot);
+  // Over the bracket, which it opens on.
+  auto& chest = AddChampionshipChestWindow(kit, canvasRoot);
+  bracket.chestWindow = &chest;
+  chest.bracket = &bracket;
+  auto& controller = Engine::SceneObject::Create("ChampionshipController").AddComponent<Game::Screens::ChampionshipController>();
+  controller.bracket = &bracket;
   AddRateMeWindow(kit, canvasRoot);
 }
 

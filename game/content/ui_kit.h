@@ -126,6 +126,7 @@ inline constexpr std::string_view kLeaderboard = "IconLeaderboard";
 inline constexpr std::string_view kCrown = "IconCrown";
 inline constexpr std::string_view kKey = "IconKey";
 inline constexpr std::string_view kBolt = "IconBolt";
+inline constexpr std::string_view kEdit = "IconEdit";
 }  // namespace UiSprite
 
 // Builders of the screens' windows over the engine's interface toolkit and the window framework.

@@ -1,4 +1,4 @@
-// The stage and tournament windows as the gameplay scene builds them, each shown over the road in a
+// The stage and tournament windows and the menu's gift as the gameplay scene builds them, each shown over the road in a
 // portrait window (the 1080x1920 reference at half size) through the main canvas's scaler, and
 // probed: the panel drawn, its texts present, its buttons where the layout puts them.
 #include <filesystem>
@@ -14,9 +14,11 @@
 #include "engine/scene/transform.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/content/gift_window.h"
 #include "game/content/stage_windows.h"
 #include "game/content/tournament_windows.h"
 #include "game/content/ui_palette.h"
+#include "game/duel/hud/give_instant_boosts_window.h"
 #include "game/screens/stage/stage_completed_window.h"
 #include "game/screens/tournament/championship_chest_window.h"
 #include "game/screens/tournament/championship_window.h"
@@ -81,6 +83,20 @@ const WindowCase kCases[] = {
      {},
      {},
      "Strip"},
+    {"NextFightBanner", "StageProgressWindow",
+     [](SceneObject& window) {
+       // Between two fights: the row hidden over the result, the banner with its button out.
+       auto& logic = Logic<Game::Screens::StageProgressWindow>(window);
+       logic.Show();
+       logic.levelStars.ShowLevelStars(false);
+       logic.nextFight.Show();
+       logic.nextFight.Step(logic.nextFight.activeButtonDuration);
+       // On screen now, so that its labels take their texts before the language's are put in.
+       logic.Refresh();
+     },
+     {{"NextFight/ContinueButton", Palette::kPrimaryButton}},
+     {"NextFight/Text", "NextFight/ContinueButton/Label"},
+     "NextFight"},
     {"LeaderBoards", "LeaderBoardsWindow",
      [](SceneObject& window) {
        auto& logic = Logic<Game::Screens::LeaderBoardsWindow>(window);
@@ -98,16 +114,45 @@ const WindowCase kCases[] = {
      },
      {{"Panel/OkButton", Palette::kPrimaryButton}},
      {"Panel/Title", "Panel/Bracket/Place0/Nickname", "Panel/Bracket/Place7/Nickname"}},
+    {"ChampionshipFinalWon", "ChampionshipWindow",
+     [](SceneObject& window) {
+       // The table played to its final and won: the winner in the win view, beside the cup.
+       auto& logic = Logic<Game::Screens::ChampionshipWindow>(window);
+       // The bracket alone: its chest stays closed in this picture.
+       logic.board.playerReachedTopAnimationStarted = [](float) {};
+       logic.board.playerReachedTop = [] {};
+       int filler = 0;
+       const auto names = [&filler] { return "Rival" + std::to_string(++filler); };
+       logic.board.Activate(false, {"Rusty", "Grip", "Axle"}, "Player<i>One</i>", names);
+       for (int won = 0; won < 3; ++won) {
+         logic.board.PlayerWonMatch();
+         logic.board.Activate(won == 2, {"Rusty", "Grip", "Axle"}, "Player<i>One</i>", names);
+       }
+       logic.board.RewardCollected();
+       logic.Show();
+     },
+     {{"Panel/OkButton", Palette::kPrimaryButton}},
+     {"Panel/Title", "Panel/Bracket/WinView/Nickname"}},
     {"ChampionshipChest", "ChampionshipChestWindow",
      [](SceneObject& window) {
        auto& logic = Logic<Game::Screens::ChampionshipChestWindow>(window);
        logic.chest.engineUpgradePrice = [] { return 100; };
+       logic.chest.canUseBoosts = [] { return false; };
        logic.Show();
        logic.chest.Opened();
        logic.chest.PlayerTappedForReward();
      },
      {{"Panel/Collect", Palette::kPrimaryButton}},
      {"Panel/Title", "Panel/Reward0/Text"}},
+    {"Gift", "GiveInstantBoostsWindow",
+     [](SceneObject& window) {
+       // Without a framework its creation stops at the remote configuration: set up by hand.
+       auto& logic = Logic<Game::UI::GiveInstantBoostsWindow>(window);
+       logic.Initialize();
+       logic.Show();
+     },
+     {{"Panel/GetCanvas", Palette::kPrimaryButton}},
+     {"Panel/Title", "Panel/Amount", "Panel/GetCanvas/Label"}},
     {"RateMe", "RateMePopUp", [](SceneObject& window) { Logic<Game::Screens::RateMeWindow>(window).Show(); },
      {{"Panel/Later", Palette::kSecondaryButton}, {"Panel/Close", Palette::kWarning}},
      {"Panel/Title", "Panel/Text", "Panel/Later/Label"}},
@@ -142,6 +187,7 @@ class ScreensWindowsDrawingTest : public GlTest, public ::testing::WithParamInte
     AddSkyAndRoad(*canvas_, kSky, kRoad);
     Game::Content::AddStageWindows(*canvas_);
     Game::Content::AddTournamentWindows(*canvas_);
+    Game::Content::AddGiftWindow(*canvas_);
     canvas_->SetActive(true);
     world_.StepFrame(0.02);
   }

@@ -415,6 +415,12 @@ def icon_bolt():
     return layers((polygon(BOLT), BODY))
 
 
+def icon_edit():
+    body = segment(0.34, 0.66, 0.8, 0.2, 0.2)
+    tip = polygon([(0.12, 0.88), (0.2, 0.6), (0.4, 0.8)])
+    return layers((body, BODY), (tip, DETAIL), (segment(0.74, 0.26, 0.82, 0.18, 0.2), DEEP))
+
+
 ICONS = [
     ("IconClose", icon_close),
     ("IconCoin", icon_coin),
@@ -440,6 +446,7 @@ ICONS = [
     ("IconCrown", icon_crown),
     ("IconKey", icon_key),
     ("IconBolt", icon_bolt),
+    ("IconEdit", icon_edit),
 ]
 
 

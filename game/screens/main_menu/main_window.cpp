@@ -3,6 +3,9 @@
 #include "engine/core/exception.h"
 #include "engine/input/input.h"
 #include "engine/scene/application.h"
+#include "engine/scene/event_system.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/input_field.h"
 #include "framework/core/core.h"
 #include "framework/core/utility/format.h"
 #include "framework/localization/i_localization_service.h"
@@ -218,9 +221,24 @@ void MainWindow::GiveInstantBoostCompleted(::Utils::UI::Window&) {
   Show();
 }
 
-void MainWindow::Update() {
-  if (CurrentState() == State::Shown && ::Engine::Input::GetKeyUp(::Engine::KeyCode::Escape)) ::Engine::Application::Quit();
+bool MainWindow::TextFieldFocused() {
+  auto* events = ::Engine::EventSystem::Current();
+  auto* selected = events != nullptr ? events->SelectedObject() : nullptr;
+  auto* field = selected != nullptr ? selected->GetComponent<::Engine::InputField>() : nullptr;
+  return field != nullptr && field->IsFocused();
 }
+
+// Escape while a text is edited cancels the edit (the field ends it on the press): its release does
+// not leave the game.
+void MainWindow::Update() {
+  using ::Engine::Input;
+  if (Input::GetKeyDown(::Engine::KeyCode::Escape)) escapeForField_ = fieldFocused_ || TextFieldFocused();
+  if (CurrentState() == State::Shown && Input::GetKeyUp(::Engine::KeyCode::Escape) && !escapeForField_) {
+    ::Engine::Application::Quit();
+  }
+}
+
+void MainWindow::LateUpdate() { fieldFocused_ = TextFieldFocused(); }
 
 ::Utils::UI::Window& MainScreen::MainWindow() {
   auto* window = GetComponent<::Game::Screens::MainWindow>();

@@ -67,8 +67,12 @@ class MainWindow : public ::Utils::UI::WindowSingleton<MainWindow> {
   void Init() override;
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
 
  private:
+  // An edited text field (the top bar's nickname) has the keyboard.
+  static bool TextFieldFocused();
+
   void KindClicked(int kind);
   static void Buy(int kind, bool forAdWatched);
   static VideoAdEnum VideoKind(int kind);
@@ -79,6 +83,9 @@ class MainWindow : public ::Utils::UI::WindowSingleton<MainWindow> {
   ::Engine::Connection flyInCompleted_;
   ::Engine::Connection giftHidden_;
   ::Engine::Connection resultContinued_;
+  // Focus as the frame left it, and whether the Escape now held was the field's.
+  bool fieldFocused_ = false;
+  bool escapeForField_ = false;
 };
 
 // The main window as the duel finds it (the start mini-game follows its Shown): put beside it.

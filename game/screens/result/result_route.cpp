@@ -12,11 +12,16 @@
 #include "game/duel/match/versus_manager.h"
 #include "game/screens/main_menu/main_window.h"
 #include "game/screens/result/complete_window.h"
+#include "game/screens/tournament/championship_window.h"
 #include "game/screens/tournament/leader_boards_window.h"
 
 namespace Game::Screens {
 
 LeaderBoardsFlow& ResultRoute::Flow() {
+  auto* level = ::Game::Level::IDuelLevel::Instance();
+  if (auto* bracket = bracketWindow_.Get(); bracket != nullptr && level != nullptr && level->IsSpecialLevelNow()) {
+    return bracket->flow;
+  }
   auto* window = ladderWindow_.Get();
   return window != nullptr ? window->flow : flow;
 }
@@ -25,28 +30,49 @@ void ResultRoute::Start() {
   auto* level = ::Game::Level::IDuelLevel::Instance();
   if (level == nullptr) return;
   ladderWindow_ = ::Engine::FindObjectOfType<LeaderBoardsWindow>(true);
-  auto& route = Flow();
+  bracketWindow_ = ::Engine::FindObjectOfType<ChampionshipWindow>(true);
   if (auto* match = level->VersusManager()) {
     completed_ = match->Completed.Connect([this](const ::Game::Car::RewardInfo& reward) { OnCompleted(reward); });
   }
-  restored_ = level->RestoredEvent().Connect([this] { Flow().Restored(); });
-  if (!route.showResult) {
-    route.showResult = [](const ::Game::Car::RewardInfo& reward) {
-      if (auto* result = CompleteWindow::Instance()) result->ShowWindow(reward);
-    };
-  }
-  if (!route.showMainWindow) {
-    route.showMainWindow = [] {
-      if (auto* menu = MainWindow::Instance()) menu->Show();
-    };
+  // A restore ends whichever window a match went through.
+  restored_ = level->RestoredEvent().Connect([this] {
+    for (auto* route : Flows()) route->Restored();
+  });
+  for (auto* route : Flows()) {
+    if (!route->showResult) {
+      route->showResult = [](const ::Game::Car::RewardInfo& reward) {
+        if (auto* result = CompleteWindow::Instance()) result->ShowWindow(reward);
+      };
+    }
+    if (!route->showMainWindow) {
+      route->showMainWindow = [] {
+        if (auto* menu = MainWindow::Instance()) menu->Show();
+      };
+    }
   }
   if (auto* result = CompleteWindow::Instance()) {
     continued_ = result->Continued.Connect([this](const ::Game::Car::RewardInfo& reward) { OnContinued(reward); });
   }
 }
 
+std::vector<LeaderBoardsFlow*> ResultRoute::Flows() {
+  std::vector<LeaderBoardsFlow*> flows;
+  if (auto* window = ladderWindow_.Get()) {
+    flows.push_back(&window->flow);
+  } else {
+    flows.push_back(&flow);
+  }
+  if (auto* bracket = bracketWindow_.Get()) flows.push_back(&bracket->flow);
+  return flows;
+}
+
 void ResultRoute::OnCompleted(const ::Game::Car::RewardInfo& reward) {
   auto& route = Flow();
+  // The bracket builds itself when it is shown.
+  if (auto* bracket = bracketWindow_.Get(); bracket != nullptr && &route == &bracket->flow) {
+    route.Completed(reward);
+    return;
+  }
   if (reward.isWon && !BuildLadder()) {
     // No ladder to close: the result follows at once, as closing it would bring it.
     const auto showWindow = std::exchange(route.showWindow, nullptr);

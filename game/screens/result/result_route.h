@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/scene/behaviour.h"
@@ -11,12 +13,14 @@ struct RewardInfo;
 
 namespace Game::Screens {
 
+class ChampionshipWindow;
 class LeaderBoardsWindow;
 
 // Takes a completed match to the result screen the way the leaderboards do: a lost match at once,
 // a won one after the ladder window (`LeaderBoardsWindow`, its ladder built from the level's
-// opponents) is closed. While the scene has no ladder window, and on the championship level, whose
-// bracket has its own window, a won match goes straight to the result as well. After a won fight on an
+// opponents) is closed; on the championship level a won one after the bracket (`ChampionshipWindow`)
+// is closed. While the scene has no such window, a won match goes straight to the result as well.
+// After a won fight on an
 // ordinary level the next-fight banner restores the level when it hides; while the scene has no
 // banner (nextFightShownElsewhere false) this route restores it once the next opponent has driven in.
 class ResultRoute : public ::Engine::Behaviour {
@@ -37,7 +41,10 @@ class ResultRoute : public ::Engine::Behaviour {
   void Start() override;
 
  private:
+  // The flow of the window a completed match goes through: the bracket's on the championship level.
   LeaderBoardsFlow& Flow();
+  // Every window's flow the route feeds: the ladder's (or its own) and the bracket's.
+  std::vector<LeaderBoardsFlow*> Flows();
   void OnCompleted(const ::Game::Car::RewardInfo& reward);
   // The ladder of the level now played, the player just above the opponent beaten; false when
   // there is no ladder to show.
@@ -46,6 +53,7 @@ class ResultRoute : public ::Engine::Behaviour {
   ::Engine::Routine RestoreForNextFight();
 
   ::Engine::Ref<LeaderBoardsWindow> ladderWindow_;
+  ::Engine::Ref<ChampionshipWindow> bracketWindow_;
   ::Engine::Connection completed_;
   ::Engine::Connection restored_;
   ::Engine::Connection continued_;

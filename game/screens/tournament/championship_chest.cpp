@@ -79,6 +79,8 @@ void ChampionshipChest::RandomizeRewards() {
 }
 
 void ChampionshipChest::Opened() {
+  // One draw per opening: what was drawn is already paid.
+  if (isGettingReward_) return;
   isGettingReward_ = true;
   tapCooldown_ = RewardTapCooldown;
   RandomizeRewards();

@@ -13,6 +13,8 @@ class Text;
 
 namespace Game::Screens {
 
+class ChampionshipWindow;
+
 // The reward chest's window: the chest to tap open, then one row per reward as each is revealed.
 class ChampionshipChestWindow : public ::Utils::UI::Window {
  public:
@@ -23,14 +25,21 @@ class ChampionshipChestWindow : public ::Utils::UI::Window {
     ::Engine::Ref<::Engine::Text> text;
   };
   std::vector<RewardRow> rewardRows;
+  // "Tap to open" until the chest opens, then "tap for your reward" while rewards are left.
   ::Engine::Ref<::Engine::SceneObject> tapHint;
+  ::Engine::Ref<::Engine::SceneObject> revealHint;
   ::Engine::Ref<::Engine::SceneObject> collectButton;
+  // The bracket the chest opens over: its continue control shows once every reward is out.
+  ::Engine::Ref<ChampionshipWindow> bracket;
 
-  // A tap on the chest: opens it, then reveals the next reward once the cooldown is over.
+  // A tap on the opened chest reveals the next reward once the cooldown is over.
   void Tapped();
   void Refresh();
 
  protected:
+  // What the chest reads and grants, on the scene's player, catalogue and championship level;
+  // what a test set stays.
+  void Init() override;
   void OnShown() override { chest.Shown(); }
   void OnHidden() override { chest.Hidden(); }
   void Update() override;

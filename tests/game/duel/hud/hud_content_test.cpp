@@ -46,6 +46,8 @@ class HudContentTest : public GameTesting::GameFrameworkTest {
     const auto shipped = Engine::AppPaths::DataPath();
     Engine::AppPaths::SetResourcesDirectory(runResources);
     std::filesystem::copy(shipped / "Hud", runResources / "Hud", std::filesystem::copy_options::recursive);
+    // The gift is laid out with the screens' sprites.
+    std::filesystem::copy(shipped / "Screens", runResources / "Screens", std::filesystem::copy_options::recursive);
     Engine::Screen::SetSize(1080, 1920);
   }
   ~HudContentTest() override { Engine::Screen::SetSize(Engine::Screen::kDefaultWidth, Engine::Screen::kDefaultHeight); }

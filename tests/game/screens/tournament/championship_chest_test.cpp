@@ -97,6 +97,10 @@ TEST_F(ChestTest, EveryRewardIsPaidWhenDrawnAndNeverAgainAcrossHidesAndNewShows)
   EXPECT_EQ(cash, 6 * 250);
   EXPECT_EQ(boosts, 5);
   EXPECT_EQ(cars, 1);
+  // A second opening of the open chest (a tap, the final's signal again) draws nothing.
+  chest.Opened();
+  EXPECT_EQ(cash, 1500);
+  EXPECT_EQ(cars, 1);
   // Hidden in mid-reveal, hidden again, shown and hidden after an ordinary match: nothing more.
   chest.Hidden();
   EXPECT_EQ(flights, (std::vector<std::int32_t>{1500})) << "the flight only shows the coins";

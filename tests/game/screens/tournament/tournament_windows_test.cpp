@@ -19,6 +19,7 @@
 #include "engine/ui/canvas_group.h"
 #include "game/screens/tournament/championship_window.h"
 #include "game/screens/tournament/championship_chest_window.h"
+#include "game/screens/tournament/championship_window.h"
 #include "game/screens/tournament/leader_boards_window.h"
 #include "game/screens/tournament/rate_me_window.h"
 #include "game/screens/tournament/stage_progress_window.h"
@@ -130,20 +131,37 @@ TEST_F(TournamentWindowsTest, TheStageRowShowsTheLevelsStarsFullOrEmpty) {
   EXPECT_EQ(full, 1);
 }
 
-TEST_F(TournamentWindowsTest, TheChestOpensOnItsFirstTapAndItsRowsShowOnlyWhatIsRevealed) {
+TEST_F(TournamentWindowsTest, TheChestOpensWhenTheWonFinalReachesTheTopAndItsRowsShowOnlyWhatIsRevealed) {
   auto& window = Get<Game::Screens::ChampionshipChestWindow>("ChampionshipChestWindow");
+  auto& bracket = Get<Game::Screens::ChampionshipWindow>("ChampionshipWindow");
+  // No boost refills in this scene: the third reward is a skin.
+  window.chest.canUseBoosts = [] { return false; };
   window.Show();
   world_.StepFrame(0.02);
   EXPECT_FALSE(window.chest.IsGettingReward());
+  EXPECT_TRUE(window.tapHint->ActiveSelf());
+  EXPECT_FALSE(window.revealHint->ActiveSelf());
   Click("ChampionshipChestWindow/Panel/Chest");
+  EXPECT_FALSE(window.chest.IsGettingReward()) << "a tap never opens it: a second opening would draw again";
+  ASSERT_TRUE(bracket.board.playerReachedTop) << "the bracket opens its chest";
+  bracket.board.playerReachedTop();
   EXPECT_TRUE(window.chest.IsGettingReward());
+  const auto drawn = window.chest.Rewards().size();
+  window.chest.Opened();
+  EXPECT_EQ(window.chest.Rewards().size(), drawn) << "an open chest is not drawn again";
   world_.StepFrame(0.02);
   for (const auto& row : window.rewardRows) EXPECT_FALSE(row.row->ActiveSelf()) << "nothing revealed yet";
+  EXPECT_FALSE(window.tapHint->ActiveSelf()) << "open: the hint asks for the rewards";
+  EXPECT_TRUE(window.revealHint->ActiveSelf());
   window.chest.PlayerTappedForReward();
   world_.StepFrame(0.02);
   ASSERT_FALSE(window.chest.Rewards().empty());
   EXPECT_TRUE(window.rewardRows[0].row->ActiveSelf());
   EXPECT_EQ(window.rewardRows[0].text->GetText().rfind(window.chest.Rewards()[0].Name, 0), 0u);
+  while (window.chest.RevealedCount() < window.chest.Rewards().size()) window.chest.PlayerTappedForReward();
+  world_.StepFrame(0.02);
+  EXPECT_FALSE(window.revealHint->ActiveSelf()) << "every reward out";
+  EXPECT_TRUE(window.collectButton->ActiveSelf());
 }
 
 // Both windows that follow a won match cover the menu: the square goes as they start showing and is
