@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +39,7 @@
 #include "platform/desktop/mediation_ad_modal_overlay.h"
 #include "platform/desktop/web_view_ad_modal_overlay.h"
 #include "platform/desktop/web_view_ads_plugin.h"
+#include "sdk/ads/sdk_startup.h"
 #include "tests/game/foundation/foundation_test_support.h"
 #include "tests/gl/gl_test_support.h"
 #include "tests/sdk/sdk_fixture.h"
@@ -53,6 +55,7 @@ namespace GameTesting {
 class GameWindowTest : public SdkTesting::SdkTest {
  protected:
   static constexpr double kFrame = 0.02;
+  static constexpr std::chrono::milliseconds kFrameMilliseconds{20};
   // With this seed and a strong engine the player wins the first level's fights.
   static constexpr int kSeed = 20261228;
   // Portrait 9:16, small enough for the virtual display.
@@ -88,6 +91,7 @@ class GameWindowTest : public SdkTesting::SdkTest {
     inputHook_.Disconnect();
     Platform::DesktopMediationSdk::SetOverlay(nullptr);
     Platform::WebViewAdsPlugin::SetOverlay(nullptr);
+    Tallwick::Zestplay::UnregisterAdvertisingSdk();
     if (window_) {
       Engine::Input::Reset();
       Engine::Renderer::SetBackend(nullptr);  // the context goes with the window
@@ -128,11 +132,13 @@ class GameWindowTest : public SdkTesting::SdkTest {
     });
   }
 
-  // The SDK started with consent given, then the gameplay scene built as the game builds it, after
-  // the remote configuration (`remote`, the fetched values) is ready. `rules` are the ad rules.
+  // The SDK put into the game and started with consent given, then the gameplay scene built as the
+  // game builds it, after the remote configuration (`remote`, the fetched values) is ready. `rules`
+  // are the ad rules.
   void StartGame(const std::string& remote, const std::string& rules) {
     WriteRemote(remote);
     WriteRules(rules);
+    Tallwick::Zestplay::RegisterAdvertisingSdk();
     StartAds();
     ASSERT_TRUE(StepUntil([] { return Game::RemoteConfig::IsReady(); }));
     Game::Content::RegisterGamePrefabs();
@@ -141,9 +147,19 @@ class GameWindowTest : public SdkTesting::SdkTest {
     Game::Content::GameplayScene::Build(*Engine::SceneManager::GetActiveScene());
   }
 
-  void Frames(int count) { Step(count, kFrame); }
+  // Frames of kFrame, the wall clock moving with them as it does while a player plays.
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) {
+      clock_.Advance(kFrameMilliseconds);
+      Step(1, kFrame);
+    }
+  }
   bool FramesUntil(const std::function<bool()>& done, double seconds) {
-    return StepUntil(done, static_cast<int>(seconds / kFrame));
+    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+      if (done()) return true;
+      Frames(1);
+    }
+    return done();
   }
 
   // The screen rectangle (pixels from the bottom left) an interface object covers.
