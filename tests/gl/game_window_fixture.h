@@ -23,9 +23,11 @@
 #include "engine/input/screen.h"
 #include "engine/render/gl_render_backend.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/event_system.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/raycast_result.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/texture_image.h"
 #include "engine/window/window.h"
@@ -188,6 +190,13 @@ class GameWindowTest : public SdkTesting::SdkTest {
     ASSERT_TRUE(centre.x >= 0 && centre.y >= 0 && centre.x < static_cast<float>(window_->Width()) &&
                 centre.y < static_cast<float>(window_->Height()))
         << target.Name() << " is off the screen at " << centre.x << ", " << centre.y;
+    // The press goes to what lies on top there: another control over this one takes its clicks.
+    if (auto* events = Engine::EventSystem::Current()) {
+      const auto hits = events->RaycastAll(centre);
+      Engine::SceneObject* top = hits.empty() ? nullptr : hits.front().gameObject.Get();
+      EXPECT_TRUE(top != nullptr && IsUnder(*top, target))
+          << target.Name() << " is covered by " << (top ? top->Name() : std::string("nothing that takes the pointer"));
+    }
     ClickAt(centre);
   }
   // The control of that name inside the window (several windows have a control of one name).
@@ -195,6 +204,12 @@ class GameWindowTest : public SdkTesting::SdkTest {
     auto* object = FindUnder(window.GameObject().Transform(), name);
     ASSERT_NE(object, nullptr) << name;
     Click(*object);
+  }
+  static bool IsUnder(Engine::SceneObject& object, Engine::SceneObject& ancestor) {
+    for (auto* at = &object.Transform(); at != nullptr; at = at->Parent()) {
+      if (&at->GameObject() == &ancestor) return true;
+    }
+    return false;
   }
   static Engine::SceneObject* FindUnder(Engine::Transform& parent, std::string_view name) {
     for (std::size_t i = 0; i < parent.ChildCount(); ++i) {
