@@ -173,14 +173,23 @@ class GameWindowTest : public SdkTesting::SdkTest {
   // A press and release of the primary button at a screen position (pixels from the bottom left),
   // as mouse events in the window's queue, one frame each.
   void ClickAt(Engine::Vector2 screen) {
+    PressAt(screen);
+    Frames(1);
+    ReleaseAt(screen);
+    Frames(1);
+  }
+  // The primary button pressed (moved there first) or released at a screen position; the event is
+  // read at the next frame.
+  void PressAt(Engine::Vector2 screen) {
+    using Kind = Engine::WindowEvent::Kind;
     const float x = screen.x;
     const float y = static_cast<float>(window_->Height()) - screen.y;
-    using Kind = Engine::WindowEvent::Kind;
     ASSERT_TRUE(window_->PostMouseEvent({.kind = Kind::MouseMove, .x = x, .y = y}));
     ASSERT_TRUE(window_->PostMouseEvent({.kind = Kind::MouseDown, .button = 0, .x = x, .y = y}));
-    Frames(1);
-    ASSERT_TRUE(window_->PostMouseEvent({.kind = Kind::MouseUp, .button = 0, .x = x, .y = y}));
-    Frames(1);
+  }
+  void ReleaseAt(Engine::Vector2 screen) {
+    const float y = static_cast<float>(window_->Height()) - screen.y;
+    ASSERT_TRUE(window_->PostMouseEvent({.kind = Engine::WindowEvent::Kind::MouseUp, .button = 0, .x = screen.x, .y = y}));
   }
   // At the middle of what the object covers, which must be on screen.
   void Click(Engine::SceneObject& target) {
