@@ -9,11 +9,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
-#include "engine/ui/content_size_fitter.h"
 #include "engine/ui/raw_image.h"
-#include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "game/content/car_preview_studio.h"
 #include "game/content/ui_kit.h"
@@ -41,8 +38,6 @@ using Game::Screens::SelectCarWindow;
 using Game::Screens::SelectCarWindowItem;
 
 constexpr float kHeaderHeight = 420.0f;
-// The top bar's counters reach this far down the screen.
-constexpr float kTopBarHeight = 170.0f;
 constexpr float kCarRowHeight = 146.0f;
 constexpr float kListWidth = 980.0f;
 constexpr Vector2 kSkinCell{480.0f, 330.0f};
@@ -187,17 +182,6 @@ void AddSkinEntry(const UiKit& kit, SceneObject& parent, Engine::Ref<CarPreviewS
   video.SetActive(false);
 }
 
-// A page shows the part of its list that fits and scrolls the rest into view: a list longer than
-// the page would otherwise run over the panels below it and off the screen.
-void ScrollsUpAndDown(SceneObject& page, SceneObject& list) {
-  page.AddComponent<Engine::RectMask2D>();
-  auto& scroll = page.AddComponent<Engine::ScrollRect>();
-  scroll.viewport = page.GetComponent<Engine::RectTransform>();
-  scroll.content = list.GetComponent<Engine::RectTransform>();
-  scroll.horizontal = false;
-  scroll.movementType = Engine::ScrollRect::MovementType::Clamped;
-}
-
 // A tab of the bar: current, it is filled; otherwise outlined. Opening either list counts as the
 // player having seen the new cars and skins.
 Game::Screens::SelectCarTab& AddTab(const UiKit& kit, SceneObject& bar, const std::string& name, std::string_view key,
@@ -223,9 +207,7 @@ void AddCarSelectWindows(SceneObject& canvasRoot) {
   auto& root = kit.WindowRoot(canvasRoot, "SelectCarWindow", true);
   auto& window = root.AddComponent<SelectCarWindow>();
   Engine::Ref<SelectCarWindow> windowRef = &window;
-  // Below the top bar, which stays over this window with the wallet the purchases here spend.
-  auto& panel = kit.Panel(root, "Panel", UiBox{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -kTopBarHeight},
-                                               {-40.0f, -kTopBarHeight - 20.0f}});
+  auto& panel = kit.Panel(root, "Panel", UiBox::Fill(20.0f));
   kit.Title(panel, "garage_title");
 
   auto close = kit.Button(panel, "Close", UiBox::At({0.0f, 1.0f}, {24.0f, -24.0f}, {120.0f, 120.0f}, {0.0f, 1.0f}),
@@ -247,17 +229,13 @@ void AddCarSelectWindows(SceneObject& canvasRoot) {
   const UiBox pageBox{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -kHeaderHeight}, {-40.0f, -kHeaderHeight - 20.0f}};
   auto& carsPage = UiKit::Node(panel, "CarsPage", pageBox);
   auto& items = UiKit::Node(carsPage, "Items", UiBox::At({0.5f, 1.0f}, {0.0f, 0.0f}, {kListWidth, 100.0f}, {0.5f, 1.0f}));
-  ScrollsUpAndDown(carsPage, items);
   window.itemsParent = items.GetComponent<Engine::RectTransform>();
   window.startPos = {0.0f, 0.0f};
   AddCarEntry(kit, items, studio);
 
   auto& skinsPage = UiKit::Node(panel, "SkinsPage", pageBox);
   auto& skins = skinsPage.AddComponent<Game::Screens::SelectCarSkinsList>();
-  auto& grid = kit.Grid(skinsPage, "Content", UiBox::At({0.5f, 1.0f}, {0.0f, 0.0f}, {kListWidth, 100.0f}, {0.5f, 1.0f}), 2,
-                        kSkinCell, {20.0f, 20.0f});
-  grid.AddComponent<Engine::ContentSizeFitter>().verticalFit = Engine::ContentSizeFitter::FitMode::PreferredSize;
-  ScrollsUpAndDown(skinsPage, grid);
+  auto& grid = kit.Grid(skinsPage, "Content", UiBox::Fill(), 2, kSkinCell, {20.0f, 20.0f});
   skins.content = &grid.Transform();
   AddSkinEntry(kit, grid, studio, sprites);
 

@@ -35,17 +35,6 @@ namespace Game::Content {
 
 namespace {
 
-// In the car selection's window (a panel from 170 units below the screen's top, under the top bar,
-// to 20 above its bottom, whose header takes 420): the stats panel under the header, the production
-// panel at the bottom, and the car and skin pages between them.
-constexpr float kStatsTop = 600.0f;
-constexpr float kStatsHeight = 300.0f;
-constexpr float kProductionBottom = 40.0f;
-constexpr float kProductionHeight = 470.0f;
-// In the window's panel.
-constexpr float kPagesTop = 420.0f + kStatsHeight + 30.0f;
-constexpr float kPagesBottom = kProductionBottom + kProductionHeight - 20.0f + 10.0f;
-
 using Engine::Color;
 using Engine::SceneObject;
 using Engine::Vector2;
@@ -207,7 +196,7 @@ StatRow AddStatRow(const UiKit& kit, SceneObject& panel, const std::string& name
 }
 
 Game::Screens::CarStatsView& AddStats(const UiKit& kit, SceneObject& screen) {
-  auto& panel = kit.Panel(screen, "CarStats", UiBox::At({0.5f, 1.0f}, {0.0f, -kStatsTop}, {1000.0f, kStatsHeight}, {0.5f, 1.0f}));
+  auto& panel = kit.Panel(screen, "CarStats", UiBox::At({0.5f, 1.0f}, {0.0f, -250.0f}, {1000.0f, 300.0f}, {0.5f, 1.0f}));
   panel.SetActive(false);
   auto engine = AddStatRow(kit, panel, "Engine", "car_stats_engine", -90.0f, Palette::kCoinGold);
   auto boost = AddStatRow(kit, panel, "Boost", "car_stats_boost", -210.0f, Palette::kGemBlue);
@@ -266,8 +255,7 @@ ProductionColumn AddColumn(const UiKit& kit, SceneObject& parent, const std::str
 
 Game::Screens::GarageStatistics& AddProduction(const UiKit& kit, SceneObject& screen) {
   // Above the bottom navigation bar, below the platform.
-  auto& panel = kit.Panel(screen, "GarageProduction",
-                          UiBox::At({0.5f, 0.0f}, {0.0f, kProductionBottom}, {1000.0f, kProductionHeight}, {0.5f, 0.0f}));
+  auto& panel = kit.Panel(screen, "GarageProduction", UiBox::At({0.5f, 0.0f}, {0.0f, 230.0f}, {1000.0f, 470.0f}, {0.5f, 0.0f}));
   panel.SetActive(false);
   LabelStyle heading;
   heading.size = 44.0f;
@@ -386,13 +374,6 @@ GaragePanels AddGaragePanels(const UiKit& kit, SceneObject& screen, Game::Screen
     panels.stats->Follow(selection->OnCarChanged);
   }
   panels.production = &AddProduction(kit, screen);
-  // The car and skin lists move in between the two panels, so that neither covers a row.
-  for (const char* page : {"Panel/CarsPage", "Panel/SkinsPage"}) {
-    if (auto* found = screen.Transform().Find(page)) {
-      UiKit::Place(found->GameObject(), UiBox{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -kPagesTop},
-                                             {-40.0f, -kPagesTop - kPagesBottom}});
-    }
-  }
   return panels;
 }
 

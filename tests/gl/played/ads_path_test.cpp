@@ -225,7 +225,9 @@ TEST_F(AdsPathTest, TwoFightsWithTheBannerAnInterstitialBetweenThemAndAVideoClos
   Frames(20);
   EXPECT_EQ(player->Cash(), beforeVideo) << "an early close pays nothing";
 
-  // Watched to its end, then closed.
+  // A while later, watched to its end, then closed: the rules take a second video only after a
+  // pause after the last.
+  Frames(static_cast<int>(3.0 / kFrame));
   ASSERT_TRUE(FramesUntil([] { return Platform::DesktopMediationSdk::Instance().IsRewardedVideoAvailable(); }, 5.0));
   Click(*video);
   ASSERT_TRUE(FramesUntil([] { return FullscreenAd(); }, 5.0));

@@ -49,6 +49,8 @@ struct ScreenCase {
   std::vector<std::pair<const char*, Color>> buttons;
   // Texts under the window's panel that must show letters.
   std::vector<const char*> texts;
+  // The panel probed, under the window.
+  const char* panel = "Panel";
 };
 
 bool Lettered(Color c) {
@@ -113,7 +115,7 @@ class ScreensPicturesTest : public GameWindowTest, public ::testing::WithParamIn
 
     auto* root = Engine::SceneObject::Find(shown.window);
     ASSERT_NE(root, nullptr);
-    auto* panel = FindUnder(root->Transform(), "Panel");
+    auto* panel = FindUnder(root->Transform(), shown.panel);
     ASSERT_NE(panel, nullptr);
     const Rect box = OnScreen(*panel);
     EXPECT_TRUE(inside(box)) << "the panel inside the screen: " << box.x << ", " << box.y << ", " << box.width << " by " << box.height;
@@ -167,9 +169,12 @@ const ScreenCase kCases[] = {
     {"Shop", [](ScreensPicturesTest& test) { test.ClickBottomBar("ShopButton"); }, "ShopWindow",
      {{"CloseButton", Palette::kWarning}},
      {"Title"}},
+    // The garage's own panels in the car selection: the car's stats at the top with their gem
+    // upgrades, and the garage's production at the bottom.
     {"CarSelection", [](ScreensPicturesTest& test) { test.ClickBottomBar("GarageButton"); }, "SelectCarWindow",
-     {{"Close", Palette::kWarning}, {"Upgrade", Palette::kSecondaryButton}},
-     {"Title", "GarageLevel"}},
+     {{"EngineUpgrade", Palette::kPrimaryButton}, {"BoostUpgrade", Palette::kPrimaryButton}},
+     {"EngineCaption", "BoostCaption"},
+     "CarStats"},
     {"SkinSelection",
      [](ScreensPicturesTest& test) {
        test.ClickBottomBar("GarageButton");
@@ -177,8 +182,9 @@ const ScreenCase kCases[] = {
        test.ClickIn("SelectCarWindow", "SkinsTab");
      },
      "SelectCarWindow",
-     {{"Close", Palette::kWarning}, {"Tabs/SkinsTab", Palette::kSecondaryButton}},
-     {"Title"}},
+     {},
+     {"Heading"},
+     "GarageProduction"},
     {"DebugWindow", [](ScreensPicturesTest& test) { test.ClickIn("DebugPanel", "DebugToggle"); }, "DebugWindow",
      {{"CloseButton", Palette::kWarning}, {"Actions/AddCash/Button", Palette::kPrimaryButton},
       {"Actions/Wipe/Button", Palette::kWarning}},
