@@ -270,8 +270,9 @@ void AddDebugWindow(const UiKit& kit, SceneObject& root, bool force) {
   action("Wipe", "debug_wipe", ButtonStyle::Primary, [](Game::Level::DebugWindow& debug) { debug.ClearData(); })
       .face->color = Palette::kWarning;
 
-  // In the bottom corner, clear of the panels.
-  auto toggle = kit.Button(holder, "DebugToggle", UiBox::At({0.0f, 0.0f}, {24.0f, 24.0f}, {200.0f, 100.0f}, {0.0f, 0.0f}),
+  // In the top bar's row between the gem counter and the settings switch, clear of the windows'
+  // panels and of the bottom bar, whose garage button lay over it and lost its clicks to it.
+  auto toggle = kit.Button(holder, "DebugToggle", UiBox::At({1.0f, 1.0f}, {-170.0f, -40.0f}, {180.0f, 90.0f}, {1.0f, 1.0f}),
                            ButtonStyle::Disabled, "debug");
   OnClick(toggle, window, [](Game::Level::DebugWindow& debug) { debug.Toggle(); });
   window.autoInitialize = true;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/console.h"
+#include "engine/input/screen.h"
 #include "engine/scene/scene_functions.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
@@ -31,6 +32,10 @@ constexpr const char* kRewardReady = "Reward earned: close the video";
 
 constexpr Engine::Vector2 kReferenceResolution{1280.0f, 720.0f};
 constexpr Engine::Vector2 kPanelSize{900.0f, 520.0f};
+// A full-screen ad on a portrait screen is laid out upright: the landscape panel would reach past
+// the screen's sides there and take its close button off the screen with it.
+constexpr Engine::Vector2 kPortraitReferenceResolution{720.0f, 1280.0f};
+constexpr Engine::Vector2 kPortraitPanelSize{640.0f, 820.0f};
 constexpr Engine::Vector2 kCloseSize{64.0f, 64.0f};
 constexpr Engine::Color kBackdropColor{0.02f, 0.02f, 0.03f, 0.92f};
 
@@ -77,8 +82,8 @@ Engine::Text& AddText(Engine::SceneObject& object, const std::string& text, floa
   return Engine::OverlayParts::AddText(object, text, size, Engine::Color::White());
 }
 
-Engine::SceneObject& MakeRoot(const char* name, int sortingOrder) {
-  auto& root = Engine::OverlayParts::MakeRoot(name, sortingOrder, kReferenceResolution);
+Engine::SceneObject& MakeRoot(const char* name, int sortingOrder, Engine::Vector2 reference = kReferenceResolution) {
+  auto& root = Engine::OverlayParts::MakeRoot(name, sortingOrder, reference);
   Engine::SceneManager::DontDestroyOnLoad(root);
   return root;
 }
@@ -106,7 +111,9 @@ void MediationAdModalOverlay::ShowFullscreen(bool rewarded, float seconds, Fulls
     return;
   }
   auto shown = std::make_shared<Shown>(Shown{std::move(callbacks), rewarded, seconds});
-  auto& root = MakeRoot(kFullscreenRootName, kFullscreenSortingOrder);
+  const bool portrait = Engine::Screen::Height() > Engine::Screen::Width();
+  const Engine::Vector2 panelSize = portrait ? kPortraitPanelSize : kPanelSize;
+  auto& root = MakeRoot(kFullscreenRootName, kFullscreenSortingOrder, portrait ? kPortraitReferenceResolution : kReferenceResolution);
 
   auto& backdrop = MakeChild(root, kBackdropName, {0.0f, 0.0f}, {0.0f, 0.0f});
   Engine::EnsureRectTransform(backdrop).Stretch();
@@ -114,19 +121,20 @@ void MediationAdModalOverlay::ShowFullscreen(bool rewarded, float seconds, Fulls
   dim.color = kBackdropColor;
   dim.raycastTarget = true;
 
-  auto& panel = MakeChild(root, kPanelName, {0.0f, 0.0f}, kPanelSize);
+  auto& panel = MakeChild(root, kPanelName, {0.0f, 0.0f}, panelSize);
   panel.AddComponent<Engine::Image>().color = rewarded ? kRewardedColor : kInterstitialColor;
   panel.AddComponent<Engine::Button>().onClick += [shown] {
     if (!shown->closed && shown->callbacks.click) shown->callbacks.click();
   };
-  AddText(MakeChild(panel, "Title", {0.0f, 120.0f}, {800.0f, 80.0f}), rewarded ? kRewardedTitle : kInterstitialTitle, 44.0f);
+  const float lineWidth = panelSize.x - 100.0f;
+  AddText(MakeChild(panel, "Title", {0.0f, 120.0f}, {lineWidth, 80.0f}), rewarded ? kRewardedTitle : kInterstitialTitle, 44.0f);
   if (rewarded) {
-    auto& label = AddText(MakeChild(panel, kCountdownName, {0.0f, -60.0f}, {800.0f, 60.0f}), "", 30.0f);
+    auto& label = AddText(MakeChild(panel, kCountdownName, {0.0f, -60.0f}, {lineWidth, 60.0f}), "", 30.0f);
     panel.AddComponent<Countdown>(shown, &label).Show();
   }
 
-  const Engine::Vector2 corner{kPanelSize.x / 2.0f - kCloseSize.x / 2.0f - 12.0f,
-                               kPanelSize.y / 2.0f - kCloseSize.y / 2.0f - 12.0f};
+  const Engine::Vector2 corner{panelSize.x / 2.0f - kCloseSize.x / 2.0f - 12.0f,
+                               panelSize.y / 2.0f - kCloseSize.y / 2.0f - 12.0f};
   auto& close = MakeChild(panel, kCloseButtonName, corner, kCloseSize);
   close.AddComponent<Engine::Image>().color = kCloseColor;
   close.AddComponent<Engine::Button>().onClick += [shown] { shown->Close(); };

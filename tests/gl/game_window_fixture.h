@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,9 +23,11 @@
 #include "engine/input/screen.h"
 #include "engine/render/gl_render_backend.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/event_system.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/raycast_result.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/texture_image.h"
 #include "engine/window/window.h"
@@ -38,6 +41,7 @@
 #include "platform/desktop/mediation_ad_modal_overlay.h"
 #include "platform/desktop/web_view_ad_modal_overlay.h"
 #include "platform/desktop/web_view_ads_plugin.h"
+#include "sdk/ads/sdk_startup.h"
 #include "tests/game/foundation/foundation_test_support.h"
 #include "tests/gl/gl_test_support.h"
 #include "tests/sdk/sdk_fixture.h"
@@ -53,6 +57,7 @@ namespace GameTesting {
 class GameWindowTest : public SdkTesting::SdkTest {
  protected:
   static constexpr double kFrame = 0.02;
+  static constexpr std::chrono::milliseconds kFrameMilliseconds{20};
   // With this seed and a strong engine the player wins the first level's fights.
   static constexpr int kSeed = 20261228;
   // Portrait 9:16, small enough for the virtual display.
@@ -88,6 +93,7 @@ class GameWindowTest : public SdkTesting::SdkTest {
     inputHook_.Disconnect();
     Platform::DesktopMediationSdk::SetOverlay(nullptr);
     Platform::WebViewAdsPlugin::SetOverlay(nullptr);
+    Tallwick::Zestplay::UnregisterAdvertisingSdk();
     if (window_) {
       Engine::Input::Reset();
       Engine::Renderer::SetBackend(nullptr);  // the context goes with the window
@@ -128,11 +134,13 @@ class GameWindowTest : public SdkTesting::SdkTest {
     });
   }
 
-  // The SDK started with consent given, then the gameplay scene built as the game builds it, after
-  // the remote configuration (`remote`, the fetched values) is ready. `rules` are the ad rules.
+  // The SDK put into the game and started with consent given, then the gameplay scene built as the
+  // game builds it, after the remote configuration (`remote`, the fetched values) is ready. `rules`
+  // are the ad rules.
   void StartGame(const std::string& remote, const std::string& rules) {
     WriteRemote(remote);
     WriteRules(rules);
+    Tallwick::Zestplay::RegisterAdvertisingSdk();
     StartAds();
     ASSERT_TRUE(StepUntil([] { return Game::RemoteConfig::IsReady(); }));
     Game::Content::RegisterGamePrefabs();
@@ -141,9 +149,19 @@ class GameWindowTest : public SdkTesting::SdkTest {
     Game::Content::GameplayScene::Build(*Engine::SceneManager::GetActiveScene());
   }
 
-  void Frames(int count) { Step(count, kFrame); }
+  // Frames of kFrame, the wall clock moving with them as it does while a player plays.
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) {
+      clock_.Advance(kFrameMilliseconds);
+      Step(1, kFrame);
+    }
+  }
   bool FramesUntil(const std::function<bool()>& done, double seconds) {
-    return StepUntil(done, static_cast<int>(seconds / kFrame));
+    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+      if (done()) return true;
+      Frames(1);
+    }
+    return done();
   }
 
   // The screen rectangle (pixels from the bottom left) an interface object covers.
@@ -155,14 +173,23 @@ class GameWindowTest : public SdkTesting::SdkTest {
   // A press and release of the primary button at a screen position (pixels from the bottom left),
   // as mouse events in the window's queue, one frame each.
   void ClickAt(Engine::Vector2 screen) {
+    PressAt(screen);
+    Frames(1);
+    ReleaseAt(screen);
+    Frames(1);
+  }
+  // The primary button pressed (moved there first) or released at a screen position; the event is
+  // read at the next frame.
+  void PressAt(Engine::Vector2 screen) {
+    using Kind = Engine::WindowEvent::Kind;
     const float x = screen.x;
     const float y = static_cast<float>(window_->Height()) - screen.y;
-    using Kind = Engine::WindowEvent::Kind;
     ASSERT_TRUE(window_->PostMouseEvent({.kind = Kind::MouseMove, .x = x, .y = y}));
     ASSERT_TRUE(window_->PostMouseEvent({.kind = Kind::MouseDown, .button = 0, .x = x, .y = y}));
-    Frames(1);
-    ASSERT_TRUE(window_->PostMouseEvent({.kind = Kind::MouseUp, .button = 0, .x = x, .y = y}));
-    Frames(1);
+  }
+  void ReleaseAt(Engine::Vector2 screen) {
+    const float y = static_cast<float>(window_->Height()) - screen.y;
+    ASSERT_TRUE(window_->PostMouseEvent({.kind = Engine::WindowEvent::Kind::MouseUp, .button = 0, .x = screen.x, .y = y}));
   }
   // At the middle of what the object covers, which must be on screen.
   void Click(Engine::SceneObject& target) {
@@ -172,6 +199,13 @@ class GameWindowTest : public SdkTesting::SdkTest {
     ASSERT_TRUE(centre.x >= 0 && centre.y >= 0 && centre.x < static_cast<float>(window_->Width()) &&
                 centre.y < static_cast<float>(window_->Height()))
         << target.Name() << " is off the screen at " << centre.x << ", " << centre.y;
+    // The press goes to what lies on top there: another control over this one takes its clicks.
+    if (auto* events = Engine::EventSystem::Current()) {
+      const auto hits = events->RaycastAll(centre);
+      Engine::SceneObject* top = hits.empty() ? nullptr : hits.front().gameObject.Get();
+      EXPECT_TRUE(top != nullptr && IsUnder(*top, target))
+          << target.Name() << " is covered by " << (top ? top->Name() : std::string("nothing that takes the pointer"));
+    }
     ClickAt(centre);
   }
   // The control of that name inside the window (several windows have a control of one name).
@@ -179,6 +213,12 @@ class GameWindowTest : public SdkTesting::SdkTest {
     auto* object = FindUnder(window.GameObject().Transform(), name);
     ASSERT_NE(object, nullptr) << name;
     Click(*object);
+  }
+  static bool IsUnder(Engine::SceneObject& object, Engine::SceneObject& ancestor) {
+    for (auto* at = &object.Transform(); at != nullptr; at = at->Parent()) {
+      if (&at->GameObject() == &ancestor) return true;
+    }
+    return false;
   }
   static Engine::SceneObject* FindUnder(Engine::Transform& parent, std::string_view name) {
     for (std::size_t i = 0; i < parent.ChildCount(); ++i) {

@@ -39,7 +39,8 @@ class AdsPathTest : public GameWindowTest {
   static constexpr const char* kRemote = R"({"SHOW_INTERSTITIAL": "TRUE", "interstitial_first_session": "TRUE",
       "interstitial_freq_seconds": "60", "SHOW_BANNER": "TRUE", "banners_first_session": "TRUE"})";
   static constexpr const char* kRules = R"({"interstitialPlacement": "Menu", "showBanner": true,
-      "videoAdsConfigs": [{"placement": "Multiply", "type": "RewardMultiplier"}]})";
+      "showInterstitial": true, "timeBetweenInterstitial": 60, "showInterstitialsOnFirstSession": true,
+      "showBannerOnFirstSession": true, "videoAdsConfigs": [{"placement": "Multiply", "type": "RewardMultiplier"}]})";
 
   void SetUp() override {
     OpenWindow();
@@ -147,6 +148,102 @@ TEST_F(AdsPathTest, TheMenuIsDrawnAndItsPlayButtonClickedWithTheMouseStartsTheFi
   Click(*play);
   EXPECT_NE(versus->CurrentState(), Game::Car::VersusManager::State::BeforePlay) << "the click started the match";
   EXPECT_TRUE(MainWindow::Instance()->IsHidden());
+}
+
+}  // namespace
+}  // namespace GameTesting
+
+namespace GameTesting {
+namespace {
+
+// Two fights from the menu with the mouse: the first paid plain and followed by the interstitial,
+// closed with its close button; the second's reward multiplied by the rewarded video, closed early
+// once (no reward) and then watched to its end.
+TEST_F(AdsPathTest, TwoFightsWithTheBannerAnInterstitialBetweenThemAndAVideoClosedEarlyThenWatched) {
+  auto* player = level->Player();
+  const std::int32_t startCash = player->Cash();
+
+  PlayToResult("fight-with-banner");
+  auto* result = CompleteWindow::Instance();
+  const Game::Car::RewardInfo first = result->reward;
+  ASSERT_TRUE(first.isWon);
+  const Frame shown = Capture("result");
+  ASSERT_TRUE(shown.image);
+  EXPECT_EQ(Near(shown, BottomStrip(8.0f), Overlay::kBannerColor, 0.03f), 0) << "no banner after the fight";
+  auto* normal = FindUnder(result->GameObject().Transform(), "NormalButton");
+  auto* video = FindUnder(result->GameObject().Transform(), "VideoButton");
+  ASSERT_NE(normal, nullptr);
+  ASSERT_NE(video, nullptr);
+  const Engine::Rect screen = shown.Whole();
+  for (auto* button : {normal, video}) {
+    const Engine::Rect face = OnScreen(*button);
+    EXPECT_TRUE(face.x >= 0 && face.y >= 0 && face.XMax() <= screen.width && face.YMax() <= screen.height)
+        << button->Name() << " inside the screen";
+    EXPECT_GT(Lettered(shown, face), Area(face) / 100) << button->Name() << " has its label";
+  }
+  EXPECT_GT(Near(shown, OnScreen(*video), Palette::kPrimaryButton, 0.1f), Area(OnScreen(*video)) / 3)
+      << "the video offer in the primary colour";
+
+  Click(*normal);
+  EXPECT_EQ(player->Cash(), startCash + first.totalReward) << "the plain reward";
+  // The next opponent drives in and the menu's refresh brings the interstitial: the period passed.
+  ASSERT_TRUE(FramesUntil([] { return FullscreenAd(); }, 20.0))
+      << "the interstitial comes with the menu";
+  Frames(2);
+  const Frame interstitial = Capture("interstitial");
+  ASSERT_TRUE(interstitial.image);
+  EXPECT_GT(Near(interstitial, interstitial.Whole(), Overlay::kInterstitialColor), Area(interstitial.Whole()) / 10)
+      << "its panel";
+  EXPECT_GT(Lettered(interstitial, interstitial.Whole()), 200) << "its title";
+  auto* close = AdPart(Overlay::kCloseButtonName);
+  ASSERT_NE(close, nullptr);
+  EXPECT_GT(Near(interstitial, OnScreen(*close), Overlay::kCloseColor), Area(OnScreen(*close)) / 3) << "its close button";
+  Click(*close);
+  ASSERT_TRUE(FramesUntil([] { return !AdsConfig::IsInterstitialShowedNow(); }, 5.0));
+  ASSERT_TRUE(FramesUntil([this] { return MenuShown() && level->CurrentOpponentIndex() == 1; }, 15.0));
+  EXPECT_EQ(player->Cash(), startCash + first.totalReward) << "the interstitial pays nothing";
+
+  PlayToResult(nullptr);
+  const Game::Car::RewardInfo second = result->reward;
+  ASSERT_TRUE(second.isWon);
+  const std::int32_t beforeVideo = player->Cash();
+  const int factor = result->RewardMultiplier();
+  ASSERT_GT(factor, 1);
+
+  // Closed at once: the video ends without its reward and the result screen comes back.
+  Click(*video);
+  ASSERT_TRUE(FramesUntil([] { return FullscreenAd(); }, 5.0));
+  Frames(2);
+  const Frame rewarded = Capture("rewarded-video");
+  ASSERT_TRUE(rewarded.image);
+  EXPECT_GT(Near(rewarded, rewarded.Whole(), Overlay::kRewardedColor), Area(rewarded.Whole()) / 10) << "its panel";
+  EXPECT_GT(Lettered(rewarded, rewarded.Whole()), 200) << "its title and countdown";
+  close = AdPart(Overlay::kCloseButtonName);
+  ASSERT_NE(close, nullptr);
+  Click(*close);
+  ASSERT_TRUE(FramesUntil([this] { return ResultShown(); }, 5.0)) << "back on the result screen";
+  Frames(20);
+  EXPECT_EQ(player->Cash(), beforeVideo) << "an early close pays nothing";
+
+  // A while later, watched to its end, then closed: the rules take a second video only after a
+  // pause after the last.
+  Frames(static_cast<int>(3.0 / kFrame));
+  ASSERT_TRUE(FramesUntil([] { return Platform::DesktopMediationSdk::Instance().IsRewardedVideoAvailable(); }, 5.0));
+  Click(*video);
+  ASSERT_TRUE(FramesUntil([] { return FullscreenAd(); }, 5.0));
+  Frames(static_cast<int>((kRewardedSeconds + 0.5) / kFrame));
+  close = AdPart(Overlay::kCloseButtonName);
+  ASSERT_NE(close, nullptr);
+  Click(*close);
+  ASSERT_TRUE(FramesUntil([&] { return player->Cash() != beforeVideo; }, 5.0)) << "the watched video pays";
+  EXPECT_EQ(player->Cash(), beforeVideo + factor * second.totalReward);
+  ASSERT_TRUE(FramesUntil([this] { return MenuShown() && level->CurrentOpponentIndex() == 2; }, 15.0)) << "back on the menu";
+  EXPECT_EQ(versus->Analytics().continueAdsWatched, 1);
+
+  EXPECT_EQ(AdEventsInFile(), (std::vector<std::pair<std::string, std::string>>{
+                                  {"ad", "interstitial"}, {"ad", "rewarded"}, {"ad_video", "Multiply"},
+                                  {"ad", "rewarded"}, {"ad_video", "Multiply"}}));
+  EXPECT_EQ(logs_.Count(Engine::LogKind::Exception), 0u);
 }
 
 }  // namespace
