@@ -9,6 +9,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_batcher.h"
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/image.h"
@@ -98,5 +99,26 @@ void BM_BuildMeshes(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(images.size()));
 }
 BENCHMARK(BM_BuildMeshes)->Arg(500);
+
+// The canvas turned into the frame's draws, as the renderer does every frame: with nothing changed
+// (/0, every mesh kept from the frame before) and with every image's colour changed each time (/1,
+// every mesh built again), so the cost of telling whether a mesh is current shows beside the cost
+// of building it.
+void BM_BatchCanvas(benchmark::State& state) {
+  Screenful screen(static_cast<int>(state.range(0)));
+  const bool changeAll = state.range(1) != 0;
+  auto images = screen.canvas->GameObject().GetComponentsInChildren<Image>();
+  Canvas* roots[] = {screen.canvas};
+  int frame = 0;
+  for (auto _ : state) {
+    if (changeAll) {
+      const float shade = static_cast<float>(++frame % 2);
+      for (auto* image : images) image->color = Color{shade, 1.0f, 1.0f, 1.0f};
+    }
+    benchmark::DoNotOptimize(CanvasBatcher::Build(roots, {}));
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(images.size()));
+}
+BENCHMARK(BM_BatchCanvas)->Args({500, 0})->Args({500, 1});
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include "engine/ui/canvas_batcher.h"
 
 #include <algorithm>
+#include <array>
 #include <tuple>
 
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
 #include "engine/text/text_mesh.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/clipping.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/text.h"
@@ -62,35 +65,74 @@ const Canvas* SortingCanvas(const SceneObject& object, const Canvas& owner) {
   return nullptr;
 }
 
+// The canvas groups' alpha and the clip rectangle of an object equal its parent's unless the object
+// carries a group, a clipper or a canvas of its own, so the walk hands them down and asks again only
+// there (the same walks up the hierarchy, with the same results, run once per such object instead
+// of once per graphic).
+struct Inherited {
+  float alpha = 1.0f;
+  std::optional<Rect> clip;
+};
+
+bool ChangesWhatIsInherited(const SceneObject& object) {
+  for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+    const auto* component = &object.ComponentAt(i);
+    if (ComponentCast<CanvasGroup>(component) != nullptr || ComponentCast<IClipper>(component) != nullptr ||
+        ComponentCast<Canvas>(component) != nullptr) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void AppendWith(RenderFrame::CanvasDraw& draw, const Graphic& graphic, Stencil stencil, int stencilDepth,
+                bool writeColor, const Inherited& inherited);
+
 void Walk(const SceneObject& object, const Canvas& owner, RenderFrame::CanvasDraw& draw, int depth,
-          std::vector<const Canvas*>& separate) {
+          std::vector<const Canvas*>& separate, const Inherited* parent) {
   if (!object.ActiveInHierarchy()) return;
   if (const auto* own = SortingCanvas(object, owner)) {
     separate.push_back(own);
     return;
   }
-  std::vector<const Graphic*> graphics;
+  Inherited here;
+  if (parent == nullptr || ChangesWhatIsInherited(object)) {
+    here.alpha = CanvasGroup::EffectiveAlpha(object);
+    here.clip = Clipping::ClipRect(object);
+  } else {
+    here = *parent;
+  }
+  // At most a few graphics per object; kept on the stack, this walk runs over every object of every
+  // canvas every frame.
+  std::array<const Graphic*, 8> few{};
+  std::vector<const Graphic*> more;
+  std::size_t count = 0;
   for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
     const auto* graphic = ComponentCast<Graphic>(&object.ComponentAt(i));
-    if (graphic != nullptr && graphic->IsActiveAndEnabled()) graphics.push_back(graphic);
-  }
-  const Mask* mask = ActiveMask(object);
-  for (const auto* graphic : graphics) {
-    if (mask != nullptr) {
-      CanvasBatcher::AppendGraphic(draw, *graphic, Stencil::Push, depth, mask->showMaskGraphic);
+    if (graphic == nullptr || !graphic->IsActiveAndEnabled()) continue;
+    if (count < few.size()) {
+      few[count] = graphic;
     } else {
-      CanvasBatcher::AppendGraphic(draw, *graphic, Stencil::Test, depth, true);
+      more.push_back(graphic);
+    }
+    ++count;
+  }
+  auto graphicAt = [&](std::size_t i) { return i < few.size() ? few[i] : more[i - few.size()]; };
+  const Mask* mask = ActiveMask(object);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (mask != nullptr) {
+      AppendWith(draw, *graphicAt(i), Stencil::Push, depth, mask->showMaskGraphic, here);
+    } else {
+      AppendWith(draw, *graphicAt(i), Stencil::Test, depth, true, here);
     }
   }
   const int childDepth = mask != nullptr ? depth + 1 : depth;
   const auto& transform = object.Transform();
   for (std::size_t i = 0; i < transform.ChildCount(); ++i) {
-    Walk(transform.GetChild(i).GameObject(), owner, draw, childDepth, separate);
+    Walk(transform.GetChild(i).GameObject(), owner, draw, childDepth, separate, &here);
   }
   if (mask != nullptr) {
-    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-      CanvasBatcher::AppendGraphic(draw, **it, Stencil::Pop, depth, false);
-    }
+    for (std::size_t i = count; i-- > 0;) AppendWith(draw, *graphicAt(i), Stencil::Pop, depth, false, here);
   }
 }
 
@@ -114,7 +156,7 @@ RenderFrame::CanvasDraw BuildOne(const Canvas& canvas, const CanvasBatcher::View
   draw.layer = canvas.GameObject().Layer();
   draw.worldToCanvas = root.Transform().WorldToLocalMatrix();
   draw.center = canvas.Transform().Position();
-  Walk(canvas.GameObject(), canvas, draw, 0, separate);
+  Walk(canvas.GameObject(), canvas, draw, 0, separate, nullptr);
   return draw;
 }
 
@@ -127,34 +169,48 @@ int SpaceRank(CanvasSpace space) {
   return 2;
 }
 
+void AppendWith(RenderFrame::CanvasDraw& draw, const Graphic& graphic, Stencil stencil, int stencilDepth,
+                bool writeColor, const Inherited& inherited) {
+  // Masks draw their graphic into the stencil whatever it looks like; ordinary graphics that are
+  // invisible or clipped to nothing cost nothing.
+  const auto& clip = inherited.clip;
+  if (stencil == Stencil::Test) {
+    if (inherited.alpha <= 0.0f) return;
+    if (clip && (clip->width <= 0.0f || clip->height <= 0.0f)) return;
+  }
+  // The mesh is read where the graphic keeps it rather than copied out with the rest of its
+  // renderer data.
+  const UiMesh& mesh = graphic.CurrentMesh();
+  std::vector<TextureSource> textures = graphic.TextureSources();
+  if (textures.empty()) textures.emplace_back();
+  const glm::mat4 toWorld = graphic.Transform().LocalToWorldMatrix();
+  Color tint = graphic.RendererColor();
+  tint.a *= inherited.alpha;
+  const auto base = static_cast<std::uint32_t>(draw.vertices.size());
+  const auto count = static_cast<std::uint32_t>(mesh.vertices.size());
+  draw.vertices.reserve(draw.vertices.size() + count);
+  for (const auto& vertex : mesh.vertices) {
+    draw.vertices.push_back({glm::vec3(toWorld * glm::vec4(vertex.position, 1.0f)), vertex.color * tint, vertex.uv});
+  }
+  const auto& indices = mesh.indices;
+  for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+    // Vertex data pushed by an effect may not match its indices; such a triangle is left out.
+    if (indices[i] >= count || indices[i + 1] >= count || indices[i + 2] >= count) continue;
+    const std::size_t slot = mesh.vertices[indices[i]].texture;
+    const TextureSource& texture = slot < textures.size() ? textures[slot] : textures.front();
+    const std::uint32_t corners[3] = {base + indices[i], base + indices[i + 1], base + indices[i + 2]};
+    AddTriangle(draw, corners, stencil, stencilDepth, writeColor, texture, clip);
+  }
+}
+
 }  // namespace
 
 void CanvasBatcher::AppendGraphic(RenderFrame::CanvasDraw& draw, const Graphic& graphic, Stencil stencil,
                                   int stencilDepth, bool writeColor) {
-  const CanvasRendererData data = graphic.BuildRendererData();
-  // Masks draw their graphic into the stencil whatever it looks like; ordinary graphics that are
-  // invisible or clipped to nothing cost nothing.
-  if (stencil == Stencil::Test) {
-    if (data.alpha <= 0.0f) return;
-    if (data.clipRect && (data.clipRect->width <= 0.0f || data.clipRect->height <= 0.0f)) return;
-  }
-  const glm::mat4 toWorld = graphic.Transform().LocalToWorldMatrix();
-  Color tint = data.tint;
-  tint.a *= data.alpha;
-  const auto base = static_cast<std::uint32_t>(draw.vertices.size());
-  const auto count = static_cast<std::uint32_t>(data.mesh.vertices.size());
-  for (const auto& vertex : data.mesh.vertices) {
-    draw.vertices.push_back({glm::vec3(toWorld * glm::vec4(vertex.position, 1.0f)), vertex.color * tint, vertex.uv});
-  }
-  const auto& indices = data.mesh.indices;
-  for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-    // Vertex data pushed by an effect may not match its indices; such a triangle is left out.
-    if (indices[i] >= count || indices[i + 1] >= count || indices[i + 2] >= count) continue;
-    const std::size_t slot = data.mesh.vertices[indices[i]].texture;
-    const TextureSource& texture = slot < data.textures.size() ? data.textures[slot] : data.textures.front();
-    const std::uint32_t corners[3] = {base + indices[i], base + indices[i + 1], base + indices[i + 2]};
-    AddTriangle(draw, corners, stencil, stencilDepth, writeColor, texture, data.clipRect);
-  }
+  Inherited inherited;
+  inherited.alpha = CanvasGroup::EffectiveAlpha(graphic.GameObject());
+  inherited.clip = Clipping::ClipRect(graphic.GameObject());
+  AppendWith(draw, graphic, stencil, stencilDepth, writeColor, inherited);
 }
 
 std::vector<RenderFrame::CanvasDraw> CanvasBatcher::Build(std::span<Canvas* const> roots,

@@ -63,9 +63,29 @@ UiMesh Graphic::BuildMesh() const {
   return mesh;
 }
 
+bool Graphic::DescribeMesh(MeshInputs&) const { return false; }
+
+void Graphic::DescribeRectAndColor(MeshInputs& inputs) const {
+  inputs.Add(GetRectTransform().Rect());
+  inputs.Add(color);
+}
+
+const UiMesh& Graphic::CurrentMesh() const {
+  if (vertexData_) return *vertexData_;
+  auto& cache = meshCache_;
+  cache.nextInputs.Clear();
+  const bool described = DescribeMesh(cache.nextInputs);
+  if (described && cache.valid && cache.nextInputs == cache.inputs) return cache.mesh;
+  cache.mesh.Clear();
+  OnPopulateMesh(cache.mesh);
+  std::swap(cache.inputs, cache.nextInputs);
+  cache.valid = described;
+  return cache.mesh;
+}
+
 CanvasRendererData Graphic::BuildRendererData() const {
   CanvasRendererData data;
-  data.mesh = vertexData_ ? *vertexData_ : BuildMesh();
+  data.mesh = CurrentMesh();
   data.tint = tint_;
   data.alpha = CanvasGroup::EffectiveAlpha(GameObject());
   data.clipRect = Clipping::ClipRect(GameObject());

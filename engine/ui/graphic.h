@@ -62,10 +62,13 @@ class Graphic : public Behaviour {
   // What the mesh's texture slots sample (slot 0 first); by default the main texture alone.
   virtual std::vector<TextureSource> TextureSources() const { return {TextureSource{MainTexture(), nullptr, false}}; }
 
-  // Rebuilds the mesh and gathers what the renderer draws.
+  // Gathers what the renderer draws.
   CanvasRendererData BuildRendererData() const;
-  // The graphic's own mesh, whatever vertex data was pushed.
+  // The graphic's own mesh built anew, whatever vertex data was pushed.
   UiMesh BuildMesh() const;
+  // What is drawn: the pushed vertex data, else the graphic's own mesh, kept from the last call
+  // while what it is made from is unchanged.
+  const UiMesh& CurrentMesh() const;
 
   // Vertices pushed by an effect that moves them itself every frame (a waving title): drawn instead
   // of the graphic's own mesh until cleared, so the effect never has to lay the text out again.
@@ -87,6 +90,13 @@ class Graphic : public Behaviour {
   void Update() override;
   // Default: one quad over the rectangle in `color`.
   virtual void OnPopulateMesh(UiMesh& mesh) const;
+  // Writes everything OnPopulateMesh reads (fields, the rectangle, the canvas's settings, what a
+  // sprite or the glyph atlas holds), so that the mesh is built again exactly when one of them
+  // changed. The default tells nothing and the mesh is built on every call; a graphic that
+  // overrides OnPopulateMesh overrides this beside it, or leaves it so.
+  virtual bool DescribeMesh(MeshInputs& inputs) const;
+  // What the default mesh reads: the rectangle and the colour.
+  void DescribeRectAndColor(MeshInputs& inputs) const;
 
  private:
   struct Fade {
@@ -100,6 +110,18 @@ class Graphic : public Behaviour {
   std::optional<Fade> fade_;
   std::optional<UiMesh> vertexData_;
   mutable Ref<RectTransform> rect_;
+  // The mesh last built and what it was built from; `nextInputs_` is only the buffer the next
+  // record is written into. A copy builds its own.
+  struct MeshCache {
+    MeshCache() = default;
+    MeshCache(const MeshCache&) {}
+    MeshCache& operator=(const MeshCache&) { return *this; }
+    UiMesh mesh;
+    MeshInputs inputs;
+    MeshInputs nextInputs;
+    bool valid = false;
+  };
+  mutable MeshCache meshCache_;
 };
 
 }  // namespace Engine

@@ -109,8 +109,13 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
   if (canvas == nullptr) return;
   auto& root = canvas->RootCanvas();
   root.UpdateRootRect();
-  // One pass over the tree brings every pose up to date for the tests below.
-  root.GetRectTransform().ApplyTree();
+  // One pass over what this raycaster can hit brings its poses up to date for the tests below. Not
+  // the root's whole tree: every window's raycaster would walk every other window too.
+  if (auto* own = GameObject().GetComponent<RectTransform>()) {
+    own->ApplyActiveTree();
+  } else {
+    root.GetRectTransform().ApplyActiveTree();
+  }
   const Vector2 point = eventData.position;
   auto ray = RectTransformUtility::ScreenPointToRay(*canvas, point);
   if (!ray) return;

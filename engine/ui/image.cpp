@@ -52,6 +52,27 @@ void Image::SetNativeSize() {
   rect.SetSizeDelta(sprite->rect.Size() / PixelsPerUnit());
 }
 
+bool Image::DescribeMesh(MeshInputs& inputs) const {
+  DescribeRectAndColor(inputs);
+  inputs.Add(GetRectTransform().Pivot());
+  inputs.Add(sprite.get());
+  if (sprite) {
+    inputs.Add(sprite->rect);
+    inputs.Add(sprite->UvRect());
+    inputs.Add(sprite->border);
+  }
+  inputs.Add(type);
+  inputs.Add(preserveAspect);
+  inputs.Add(fillCenter);
+  inputs.Add(fillMethod);
+  inputs.Add(fillOrigin);
+  inputs.Add(fillAmount);
+  inputs.Add(fillClockwise);
+  // The canvas's reference, the sprite's own density and the multiplier, in one figure.
+  inputs.Add(PixelsPerUnit());
+  return true;
+}
+
 std::shared_ptr<const TextureImage> Image::MainTexture() const { return sprite ? sprite->texture : nullptr; }
 
 float Image::PreferredWidth() const {

@@ -46,6 +46,7 @@ class Image : public Graphic, public ILayoutElement {
 
  protected:
   void OnPopulateMesh(UiMesh& mesh) const override;
+  bool DescribeMesh(MeshInputs& inputs) const override;
 
  private:
   Rect DrawingRect() const;

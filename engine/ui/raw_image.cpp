@@ -23,4 +23,10 @@ std::vector<TextureSource> RawImage::TextureSources() const {
 
 void RawImage::OnPopulateMesh(UiMesh& mesh) const { mesh.AddQuad(GetRectTransform().Rect(), uvRect, color); }
 
+bool RawImage::DescribeMesh(MeshInputs& inputs) const {
+  DescribeRectAndColor(inputs);
+  inputs.Add(uvRect);
+  return true;
+}
+
 }  // namespace Engine

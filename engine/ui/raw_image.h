@@ -24,6 +24,7 @@ class RawImage : public Graphic {
 
  protected:
   void OnPopulateMesh(UiMesh& mesh) const override;
+  bool DescribeMesh(MeshInputs& inputs) const override;
 };
 
 }  // namespace Engine

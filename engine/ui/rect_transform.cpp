@@ -66,6 +66,10 @@ RectTransform* RectTransform::ParentRect() const {
 Engine::Rect RectTransform::Rect() const {
   Vector2 parentSize(0.0f);
   if (auto* parent = ParentRect()) parentSize = parent->Rect().Size();
+  return RectIn(parentSize);
+}
+
+Engine::Rect RectTransform::RectIn(Vector2 parentSize) const {
   const Vector2 size = parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
   const Vector2 position = -pivot_ * size;
   return {position.x, position.y, size.x, size.y};
@@ -107,7 +111,10 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
 void RectTransform::Apply() const {
   auto* parent = ParentRect();
   if (parent == nullptr) return;
-  const auto parentRect = parent->Rect();
+  ApplyIn(parent->Rect());
+}
+
+void RectTransform::ApplyIn(const Engine::Rect& parentRect) const {
   const Vector2 reference = parentRect.Position() + parentRect.Size() * glm::mix(anchorMin_, anchorMax_, pivot_);
   const Vector2 local = reference + anchoredPosition_;
   auto& transform = Transform();
@@ -122,11 +129,33 @@ void RectTransform::ApplyUpwards() const {
   Apply();
 }
 
-void RectTransform::ApplyTree() const {
-  Apply();
+void RectTransform::ApplyTree() const { ApplyTreeFromHere(false); }
+
+void RectTransform::ApplyActiveTree() const {
+  ApplyUpwards();
+  ApplyTreeFromHere(true);
+}
+
+void RectTransform::ApplyTreeFromHere(bool activeOnly) const {
+  auto* parent = ParentRect();
+  if (parent == nullptr) {
+    ApplyTreeBelow(nullptr, activeOnly);
+    return;
+  }
+  const Engine::Rect parentRect = parent->Rect();
+  ApplyTreeBelow(&parentRect, activeOnly);
+}
+
+void RectTransform::ApplyTreeBelow(const Engine::Rect* parentRect, bool activeOnly) const {
+  // Each level's rectangle is handed down instead of asked for again, which would walk up to the
+  // root from every element (the same values, computed once per element).
+  if (parentRect != nullptr) ApplyIn(*parentRect);
+  const Engine::Rect own = RectIn(parentRect != nullptr ? parentRect->Size() : Vector2(0.0f));
   auto& transform = Transform();
   for (std::size_t i = 0; i < transform.ChildCount(); ++i) {
-    if (auto* child = transform.GetChild(i).GameObject().GetComponent<RectTransform>()) child->ApplyTree();
+    auto& child = transform.GetChild(i).GameObject();
+    if (activeOnly && !child.ActiveInHierarchy()) continue;
+    if (auto* childRect = child.GetComponent<RectTransform>()) childRect->ApplyTreeBelow(&own, activeOnly);
   }
 }
 

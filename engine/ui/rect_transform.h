@@ -69,9 +69,17 @@ class RectTransform : public Component {
   void ApplyUpwards() const;
   // The same for this element and every element below it, parents first.
   void ApplyTree() const;
+  // This element's ancestors, itself and the active elements below it: what a pointer can hit
+  // there, without the hidden parts of the tree.
+  void ApplyActiveTree() const;
 
  private:
   void Apply() const;
+  // The same against a parent rectangle already known.
+  void ApplyIn(const Engine::Rect& parentRect) const;
+  Engine::Rect RectIn(Vector2 parentSize) const;
+  void ApplyTreeFromHere(bool activeOnly) const;
+  void ApplyTreeBelow(const Engine::Rect* parentRect, bool activeOnly) const;
 
   // The parent's rectangle is asked for on every read; remembering it saves a component search.
   // The Ref goes empty with the component, and a reparent is caught by comparing its transform.

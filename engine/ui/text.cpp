@@ -104,6 +104,28 @@ std::vector<TextureSource> Text::TextureSources() const {
   return sources;
 }
 
+bool Text::DescribeMesh(MeshInputs& inputs) const {
+  // The layout is made again whenever the text, its settings, the colour or the rectangle's size
+  // change, and the glyphs are filled again for a new layout, atlas or scale: their counters say
+  // whether anything the quads come from moved.
+  FillGlyphs();
+  inputs.Add(layoutVersion_);
+  inputs.Add(glyphsLayoutVersion_);
+  inputs.Add(glyphsGeneration_);
+  inputs.Add(glyphsScale_);
+  inputs.Add(spriteAsset.get());
+  if (spriteAsset) {
+    for (const auto& sprite : spriteAsset->sprites) {
+      inputs.Add(sprite.get());
+      if (sprite) {
+        inputs.Add(sprite->UvRect());
+        inputs.Add(sprite->texture.get());
+      }
+    }
+  }
+  return true;
+}
+
 void Text::OnPopulateMesh(UiMesh& mesh) const {
   FillGlyphs();
   const auto& layout = layout_;

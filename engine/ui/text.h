@@ -61,6 +61,7 @@ class Text : public Graphic, public ILayoutElement {
 
  protected:
   void OnPopulateMesh(UiMesh& mesh) const override;
+  bool DescribeMesh(MeshInputs& inputs) const override;
 
  private:
   struct Key {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "engine/math/color.h"
@@ -31,6 +33,24 @@ struct UiMesh {
   void AddQuad(const Rect& position, const Rect& uv, Color color);
   void AddQuad(const UiVertex (&corners)[4]);
   void AddTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& c);
+};
+
+// What a mesh was made from, as plain bytes: a graphic keeps its mesh while the record it writes
+// for the next build equals the one it wrote for the last. Only padding-free values go in (scalars,
+// vectors, rectangles, colours, pointers), so equal data always makes equal bytes.
+class MeshInputs {
+ public:
+  template <typename T>
+    requires std::is_trivially_copyable_v<T>
+  void Add(const T& value) {
+    const auto* bytes = reinterpret_cast<const std::byte*>(&value);
+    bytes_.insert(bytes_.end(), bytes, bytes + sizeof(T));
+  }
+  void Clear() { bytes_.clear(); }
+  bool operator==(const MeshInputs&) const = default;
+
+ private:
+  std::vector<std::byte> bytes_;
 };
 
 }  // namespace Engine

@@ -274,6 +274,8 @@ void AddPieces(SceneObject& root, const CarShape& shape, const std::shared_ptr<E
   }
   pieces.hook = &Child(piecesObject, "Hook", {0.0f, bodyCentre.y, -shape.bodySize.z * 0.5f - 0.05f}).Transform();
   Utils::NodeExtensions::SetLayerRecursively(piecesObject, Game::Car::CarPieces::kPiecesLayer);
+  // The pieces' object draws nothing itself; its layer is its trap trigger's.
+  piecesObject.SetLayer(Game::Car::CarPieces::kTrapTriggerLayer);
 }
 
 void BuildCar(SceneObject& root, const CarShape& shape, const std::shared_ptr<Engine::Material>& paint,

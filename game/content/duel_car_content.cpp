@@ -63,6 +63,9 @@ void ConfigureCarLayers() {
   Engine::Physics::IgnoreLayerCollision(CarWheel::kWheelLayer, CarObject::kBodyLayer);
   Engine::Physics::IgnoreLayerCollision(CarWheel::kWheelLayer, CarPieces::kPiecesLayer);
   Engine::Physics::IgnoreLayerCollision(CarObject::kBodyLayer, CarPieces::kPiecesLayer);
+  Engine::Physics::IgnoreLayerCollision(CarWheel::kWheelLayer, CarPieces::kTrapTriggerLayer);
+  Engine::Physics::IgnoreLayerCollision(CarObject::kBodyLayer, CarPieces::kTrapTriggerLayer);
+  Engine::Physics::IgnoreLayerCollision(CarPieces::kPiecesLayer, CarPieces::kTrapTriggerLayer);
 }
 
 Game::Car::CarFacade& AddCarSlot(SceneObject& parent, std::string name, int loaderSlots) {

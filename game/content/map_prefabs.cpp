@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/physics/box_collider.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -113,7 +114,9 @@ Obstacles::Obstacle& Prop(SceneObject& parent, const std::string& name, glm::vec
 
 // Crates that fall together when a car body drives into them.
 void CrateStack(SceneObject& parent, glm::vec3 position, const Paints& paint) {
+  Engine::Physics::IgnoreLayerCollision(kObstacleLayer, kObstacleTriggerLayer);
   auto& group = Node(parent, "CrateStack", position);
+  group.SetLayer(kObstacleTriggerLayer);
   auto& trigger = group.AddComponent<Engine::BoxCollider>();
   trigger.SetSize({4.0f, 3.0f, 3.0f});
   trigger.SetCenter({0.0f, 1.5f, 0.0f});

@@ -21,6 +21,9 @@ namespace Game::Content::Parts {
 // The collision layers the duel's content uses.
 inline constexpr int kObstacleLayer = 8;
 inline constexpr int kGroundLayer = 9;
+// A crate stack's trigger: it waits for a car body and does not meet the stack's own crates, which
+// sit inside it on the obstacle layer (they would touch it every physics step).
+inline constexpr int kObstacleTriggerLayer = 23;
 inline constexpr const char* kTrapTag = "Trap";
 
 std::shared_ptr<Engine::Material> Paint(const std::string& name, Engine::Color color);

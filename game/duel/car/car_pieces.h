@@ -46,6 +46,10 @@ class CarPieces : public ::Engine::Behaviour {
   // The pieces' layer: neither the wheels' rays nor the car bodies meet it, so a shown wreck does
   // not push its own hidden car, and the pieces of a wreck the winner drags do not catch its wheels.
   static constexpr int kPiecesLayer = 21;
+  // The layer of the trigger over the whole body that catches traps: it meets what the pieces meet
+  // but not the pieces themselves, which sit inside it (a car's own pieces would otherwise touch it
+  // every physics step).
+  static constexpr int kTrapTriggerLayer = 22;
 
   // Model data: the parts that stay on the rope (templates for the wreck piece, hidden at
   // creation) and where the rope attaches on the wreck.
