@@ -42,8 +42,7 @@
 #include "game/screens/result/complete_window.h"
 #include "game/screens/tournament/leader_boards_window.h"
 #include "platform/desktop/analytics_plugin.h"
-#include "tests/game/foundation/foundation_test_support.h"
-#include "tests/sdk/sdk_fixture.h"
+#include "tests/game/screens/flow/flow_fixture.h"
 
 namespace GameTesting {
 namespace {
@@ -51,99 +50,14 @@ namespace {
 using namespace std::chrono_literals;
 using Game::Screens::CompleteWindow;
 using Game::Screens::MainWindow;
-using State = Utils::UI::Window::State;
 
-// The whole gameplay scene as the game builds it, over the advertising SDK and the desktop
-// mediation, played only through presses on the screen: the frame loop is stepped with the
-// physics step as its delta, and the pacing clock is moved by hand.
-class PlayFlowTest : public SdkTesting::SdkTest {
+// Fights played from the menu: a won fight goes through the ladder to the result screen, and the
+// menu between fights offers an interstitial when the pacing period has passed.
+class PlayFlowTest : public GameplayFlowTest {
  protected:
-  static constexpr double kFrame = 0.02;
-  // The scripted level run's seed: with it the strong player wins the first level's fights.
-  static constexpr int kSeed = 20261228;
-  static constexpr int kScreenWidth = 1080;
-  static constexpr int kScreenHeight = 1920;
   // An interstitial is due again this long after the last.
   static constexpr auto kInterstitialPeriod = 60s;
 
-  PlayFlowTest() {
-    Engine::AppPaths::SetResourcesDirectory(std::nullopt);
-    const auto shipped = Engine::AppPaths::DataPath();
-    const auto runResources = root_ / "resources";
-    Engine::AppPaths::SetResourcesDirectory(runResources);
-    for (const char* folder : {"Cars", "Sounds", "Match", "Levels", "Level", "Maps", "Traps", "Player", "Hud", "Utils"}) {
-      if (std::filesystem::exists(shipped / folder)) {
-        std::filesystem::copy(shipped / folder, runResources / folder, std::filesystem::copy_options::recursive);
-      }
-    }
-    // The headless stand-in closes a shown ad on the next hand-over, and a video watched to its end.
-    Platform::DesktopSettings::SetForTests("mediation.headlessCloseSeconds", 0);
-    Engine::Screen::SetSize(kScreenWidth, kScreenHeight);
-    // The rules start over on the test's clock.
-    AdsConfig::ResetForNewProcess();
-    CompleteWindow::ResetForNewProcess();
-    MainWindow::ResetForNewProcess();
-  }
-  ~PlayFlowTest() override {
-    CompleteWindow::ResetForNewProcess();
-    MainWindow::ResetForNewProcess();
-  }
-
-  void StartGame() {
-    WriteRemote(R"({"SHOW_INTERSTITIAL": "TRUE", "interstitial_first_session": "TRUE",
-                    "interstitial_freq_seconds": "60"})");
-    WriteRules(R"({"interstitialPlacement": "Menu", "videoAdsConfigs": [{"placement": "Multiply", "type": "RewardMultiplier"}]})");
-    StartAds();
-    ASSERT_TRUE(StepUntil([] { return Game::RemoteConfig::IsReady(); }));
-    Game::Content::RegisterGamePrefabs();
-    // Both drivers draw their shifts from the shared sequence: with a known seed and a strong
-    // engine the player's car wins its fights.
-    Engine::Random::InitState(kSeed);
-    Game::Content::GameplayScene::Build(*Engine::SceneManager::GetActiveScene());
-    level = Game::Level::LevelFacade::Instance();
-    ASSERT_NE(level, nullptr);
-    versus = level->VersusManager();
-    player = level->Player();
-  }
-
-  void Frames(int count) { Step(count, kFrame); }
-  bool FramesUntil(const std::function<bool()>& done, double seconds) {
-    return StepUntil(done, static_cast<int>(seconds / kFrame));
-  }
-
-  // A press and release at the centre of what the object shows, through the event system; each
-  // frame starts with the input's edges cleared, as the window's event pump does.
-  // The control of that name inside the window (several windows have a "VideoButton").
-  void Click(Utils::UI::Window& window, const char* objectName) {
-    auto* object = FindUnder(window.GameObject().Transform(), objectName);
-    ASSERT_NE(object, nullptr) << objectName;
-    Click(*object);
-  }
-  static Engine::SceneObject* FindUnder(Engine::Transform& parent, std::string_view name) {
-    for (std::size_t i = 0; i < parent.ChildCount(); ++i) {
-      auto& child = parent.GetChild(i);
-      if (child.GameObject().Name() == name) return &child.GameObject();
-      if (auto* found = FindUnder(child, name)) return found;
-    }
-    return nullptr;
-  }
-  void Click(Engine::SceneObject& target) {
-    auto* object = &target;
-    ASSERT_TRUE(object->ActiveInHierarchy()) << object->Name();
-    const auto corners = object->GetComponent<Engine::RectTransform>()->GetWorldCorners();
-    const Engine::Vector2 centre{(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f};
-    Engine::Input::BeginFrame();
-    Engine::Input::MoveMouse(centre);
-    Engine::Input::PressMouse(0);
-    Frames(1);
-    Engine::Input::BeginFrame();
-    Engine::Input::ReleaseMouse(0);
-    Frames(1);
-    Engine::Input::BeginFrame();
-  }
-
-  static bool Shown(Utils::UI::Window* window) { return window != nullptr && window->CurrentState() == State::Shown; }
-  bool MenuShown() const { return Shown(MainWindow::Instance()); }
   bool NextFightInMenu(int opponent) const {
     return level->IsConfigReady() && level->CurrentOpponentIndex() == opponent && MenuShown();
   }
@@ -203,10 +117,6 @@ class PlayFlowTest : public SdkTesting::SdkTest {
     EXPECT_FALSE(MenuShown()) << "the result screen is shown alone";
   }
 
-  Engine::ManualClock clock_{LocalTime(2024, 3, 7, 9, 5, 0)};
-  Game::Level::LevelFacade* level = nullptr;
-  Game::Car::VersusManager* versus = nullptr;
-  Game::Player::PlayerFacade* player = nullptr;
   int laddersClosed = 0;
 };
 
@@ -256,10 +166,7 @@ TEST_F(PlayFlowTest, TwoFightsFromTheMenuPaidPlainThenByVideoWithAnInterstitialO
   // The wallet as the preference file keeps it, read back from the file.
   const std::int32_t finalCash = startCash + first.totalReward + 4 * second.totalReward;
   EXPECT_EQ(player->Cash(), finalCash);
-  const auto file = Engine::Prefs::File();
-  Engine::Prefs::Reset();
-  Engine::Prefs::Open(file);
-  const auto saved = Game::Player::PlayerData::Parse(Engine::Prefs::GetString(Game::Player::PlayerFacade::kSaveKey));
+  const auto saved = ReopenedProfile();
   ASSERT_TRUE(saved.has_value());
   EXPECT_EQ(saved->cash, finalCash);
 
