@@ -319,7 +319,8 @@ void AddDebugWindow(const UiKit& kit, SceneObject& root, bool force, const Debug
                            2, kActionCell, {kChoiceSpacing.y, kChoiceSpacing.y});
   const auto action = [&](const char* name, const char* key, ButtonStyle style, auto handler) {
     auto& item = UiKit::Node(actions, name, UiBox::Centered({0.0f, 0.0f}, kActionCell));
-    auto button = kit.Button(item, "Button", UiBox::Fill(), style, key);
+    // Sized, not stretched: the kit sizes a button's label from its box.
+    auto button = kit.Button(item, "Button", UiBox::Centered({0.0f, 0.0f}, kActionCell), style, key);
     OnClick(button, window, handler);
     return button;
   };
