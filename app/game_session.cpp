@@ -1,5 +1,9 @@
 #include "app/game_session.h"
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "app/scene_table.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/console.h"
@@ -10,12 +14,15 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/window/window.h"
+#include "framework/core/core.h"
 #include "framework/core/initialization/framework_hooks.h"
+#include "framework/localization/i_localization_service.h"
 #include "game/foundation/controller/game_controller.h"
 #include "platform/desktop/desktop_mediation_sdk.h"
 #include "platform/desktop/desktop_plugins.h"
 #include "platform/desktop/desktop_tracking_question.h"
 #include "platform/desktop/mediation_ad_modal_overlay.h"
+#include "platform/desktop/overlay_texts.h"
 #include "platform/desktop/privacy_popup_modal_overlay.h"
 #include "platform/desktop/tracking_question_modal_overlay.h"
 #include "platform/desktop/web_view_ad_modal_overlay.h"
@@ -46,6 +53,13 @@ GameSession::GameSession(Engine::Window* window) : sound_(window == nullptr) {
     Platform::WebViewAdsPlugin::SetOverlay(std::make_shared<Platform::WebViewAdModalOverlay>());
     Platform::DesktopMediationSdk::SetOverlay(std::make_shared<Platform::MediationAdModalOverlay>());
     Platform::DesktopTrackingQuestion::SetOverlay(std::make_shared<Platform::TrackingQuestionModalOverlay>());
+    // The stand-ins speak the player's language once the framework's localization is up.
+    Platform::OverlayTexts::SetLookup([](std::string_view key) -> std::optional<std::string> {
+      auto localization = Velmora::Core::Localization();
+      std::string text;
+      if (localization && localization->TryGetString(key, text)) return text;
+      return std::nullopt;
+    });
   }
   Tallwick::Zestplay::RegisterAdvertisingSdk();
   Velmora::InstallFrameworkHooks(*world_);

@@ -85,6 +85,8 @@ void AddCarEntry(const UiKit& kit, SceneObject& parent, Engine::Ref<CarPreviewSt
   auto& background = kit.Inset(parent, "CarItem", UiBox::At({0.5f, 1.0f}, {0.0f, 0.0f}, {kListWidth, kCarRowHeight}, {0.5f, 1.0f}));
   background.sprite = kit.Sprite(UiSprite::kButton);
   background.type = Engine::Image::Type::Sliced;
+  // The row is its button: its background is what the pointer presses.
+  background.raycastTarget = true;
   auto& object = background.GameObject();
   object.SetActive(false);
   auto& item = object.AddComponent<SelectCarWindowItem>();
@@ -165,6 +167,7 @@ void AddSkinEntry(const UiKit& kit, SceneObject& parent, Engine::Ref<CarPreviewS
   auto& face = kit.Inset(buttonObject, "Face", UiBox::Fill(), Palette::kSecondaryButton);
   face.sprite = kit.Sprite(UiSprite::kButton);
   face.type = Engine::Image::Type::Sliced;
+  face.raycastTarget = true;
   auto& pressed = buttonObject.AddComponent<Engine::Button>();
   pressed.targetGraphic = &face;
   item.ButtonImage = &face.GameObject();

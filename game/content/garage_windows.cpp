@@ -298,13 +298,14 @@ Game::Screens::GarageStatistics& AddProduction(const UiKit& kit, SceneObject& sc
   production.gemProductionProgress = gems.fill;
   production.collectButton = collect.button;
   production.upgradeButton = upgrade.button;
+  // The buttons' own wiring: a connection dropped at once would have ended the subscription with it.
   Engine::Ref<Game::Screens::GarageStatistics> collector = &production;
-  (void)collect.button->onClick.Connect([collector] {
+  collect.button->onClick += [collector] {
     if (auto* panel = collector.Get()) panel->CollectCurrencies();
-  });
-  (void)upgrade.button->onClick.Connect([] {
+  };
+  upgrade.button->onClick += [] {
     if (auto* view = Game::Screens::GaradgeView::Instance()) view->Upgrade();
-  });
+  };
   connected.SetActive(true);
   panel.SetActive(true);
   return production;
@@ -374,6 +375,13 @@ GaragePanels AddGaragePanels(const UiKit& kit, SceneObject& screen, Game::Screen
     panels.stats->Follow(selection->OnCarChanged);
   }
   panels.production = &AddProduction(kit, screen);
+  // The screen was set up by an earlier step, before these panels existed: the production panel
+  // follows its showing and hiding (its server checks run while it shows) only once adopted.
+  if (auto* window = screen.GetComponent<Utils::UI::Window>()) {
+    for (auto* panel : {&panels.stats->GameObject(), &panels.production->GameObject()}) {
+      for (auto* listener : panel->GetComponentsInChildren<Utils::UI::IWindowListener>(true)) window->AdoptListener(*listener);
+    }
+  }
   return panels;
 }
 

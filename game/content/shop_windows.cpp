@@ -1,5 +1,6 @@
 #include "game/content/shop_windows.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,7 +10,14 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/content/ui_kit.h"
+#include "engine/scene/scene_functions.h"
+#include "game/duel/car/car_load_setting.h"
 #include "game/duel/car/level_shop.h"
+#include "game/duel/level/configs_container.h"
+#include "game/duel/level/duel_level.h"
+#include "game/duel/level/level_config.h"
+#include "game/duel/level/special_level_config.h"
+#include "game/duel/map/map_config.h"
 #include "game/screens/debug/debug_window.h"
 #include "game/screens/hints/tutorial_window.h"
 #include "game/screens/shop/shop_items.h"
@@ -28,6 +36,19 @@ constexpr int kOfferTiles = 3;
 constexpr float kOfferRowHeight = 230.0f;
 constexpr float kPackRowHeight = 170.0f;
 constexpr float kDebugCash = 10000.0f;
+// The developer panel: its width, its margins, its action buttons and its map and car choices.
+constexpr float kDebugWidth = 1000.0f;
+constexpr float kGridWidth = 920.0f;
+constexpr float kDebugTop = 180.0f;
+constexpr float kDebugBottom = 50.0f;
+constexpr float kSectionGap = 36.0f;
+constexpr float kHeadingHeight = 80.0f;
+constexpr Engine::Vector2 kActionCell{450.0f, 140.0f};
+constexpr int kChoiceColumns = 4;
+constexpr Engine::Vector2 kChoiceCell{215.0f, 110.0f};
+constexpr Engine::Vector2 kChoiceSpacing{20.0f, 20.0f};
+
+using MapConfig = Game::Gameplay::Level::Maps::MapConfig;
 
 template <typename Window, typename Action>
 void OnClick(const UiButton& button, Window& window, Action action) {
@@ -243,38 +264,98 @@ void AddTutorialWindow(const UiKit& kit, SceneObject& root) {
   object.SetActive(true);
 }
 
-void AddDebugWindow(const UiKit& kit, SceneObject& root, bool force) {
+// A choice of the panel: white until chosen, grey while it is the one chosen, with the name in
+// dark letters that read on both.
+template <typename Choice>
+void AddChoiceButtons(const UiKit& kit, SceneObject& grid, Game::Level::DebugWindow& window,
+                      const std::vector<std::shared_ptr<Choice>>& choices, std::vector<Engine::Ref<Engine::Button>>& buttons,
+                      std::string (*name)(const Choice&),
+                      void (*choose)(Game::Level::DebugWindow&, const std::shared_ptr<Choice>&, Engine::Button*)) {
+  for (const auto& choice : choices) {
+    if (!choice) continue;
+    auto button = kit.Button(grid, name(*choice), UiBox::Centered({0.0f, 0.0f}, kChoiceCell), ButtonStyle::Secondary, "");
+    button.face->color = Engine::Color::White();
+    kit.PlainLabel(*button.object, "Label", UiBox::Fill(10.0f), name(*choice), LabelStyle::Of(36.0f, Palette::kBackground, true));
+    Engine::Ref<Engine::Button> pressed = button.button;
+    OnClick(button, window, [choice, pressed, choose](Game::Level::DebugWindow& debug) { choose(debug, choice, pressed.Get()); });
+    buttons.emplace_back(button.button);
+  }
+}
+
+float GridHeight(std::size_t count) {
+  const std::size_t rows = (count + kChoiceColumns - 1) / kChoiceColumns;
+  return rows == 0 ? 0.0f : static_cast<float>(rows) * kChoiceCell.y + static_cast<float>(rows - 1) * kChoiceSpacing.y;
+}
+
+void AddDebugWindow(const UiKit& kit, SceneObject& root, bool force, const DebugChoices& choices) {
+  using Game::Level::DebugWindow;
   // The toggle and the window go together: the window takes both away when the panel is not wanted.
   auto& holder = UiKit::Node(root, "DebugPanel", UiBox::Fill());
   auto& object = kit.WindowRoot(holder, "DebugWindow");
-  auto& window = object.AddComponent<Game::Level::DebugWindow>();
+  auto& window = object.AddComponent<DebugWindow>();
   window.debugObject = &holder;
   window.ignoreRemoteConfig = force;
-  auto& panel = kit.Panel(object, "Panel", UiBox::Centered({0.0f, 0.0f}, {900.0f, 1120.0f}));
+
+  // From the top: the title, the four actions two by two, then the maps and the cars, each under
+  // its heading; the panel is as tall as they need.
+  const float mapsHeight = GridHeight(choices.maps.size());
+  const float carsHeight = GridHeight(choices.cars.size());
+  float y = -kDebugTop;
+  const float actionsTop = y;
+  y -= 2.0f * kActionCell.y + kChoiceSpacing.y + kSectionGap;
+  const float mapsTop = y;
+  if (!choices.maps.empty()) y -= kHeadingHeight + mapsHeight + kSectionGap;
+  const float carsTop = y;
+  if (!choices.cars.empty()) y -= kHeadingHeight + carsHeight + kSectionGap;
+  const float height = -y + kDebugBottom;
+
+  auto& panel = kit.Panel(object, "Panel", UiBox::Centered({0.0f, 0.0f}, {kDebugWidth, height}));
   kit.Title(panel, "debug", 140.0f, 150.0f);
   auto close = kit.Button(panel, "CloseButton", UiBox::At({1.0f, 1.0f}, {-24.0f, -24.0f}, {110.0f, 110.0f}, {1.0f, 1.0f}),
                           ButtonStyle::Close, "", UiSprite::kClose);
-  OnClick(close, window, [](Game::Level::DebugWindow& debug) { debug.Hide(); });
-  auto& list = kit.List(panel, "Actions", UiBox{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -190.0f}, {-120.0f, -240.0f}}, 30.0f);
+  OnClick(close, window, [](DebugWindow& debug) { debug.Hide(); });
+
+  auto& actions = kit.Grid(panel, "Actions", UiBox::At({0.5f, 1.0f}, {0.0f, actionsTop}, {kGridWidth, 2.0f * kActionCell.y + kChoiceSpacing.y}, {0.5f, 1.0f}),
+                           2, kActionCell, {kChoiceSpacing.y, kChoiceSpacing.y});
   const auto action = [&](const char* name, const char* key, ButtonStyle style, auto handler) {
-    auto& item = UiKit::ListItem(list, name, 170.0f);
-    auto button = kit.Button(item, "Button", UiBox::Centered({0.0f, 0.0f}, {700.0f, 150.0f}), style, key);
+    auto& item = UiKit::Node(actions, name, UiBox::Centered({0.0f, 0.0f}, kActionCell));
+    // Sized, not stretched: the kit sizes a button's label from its box.
+    auto button = kit.Button(item, "Button", UiBox::Centered({0.0f, 0.0f}, kActionCell), style, key);
     OnClick(button, window, handler);
     return button;
   };
-  action("AddCash", "debug_add_cash", ButtonStyle::Primary,
-         [](Game::Level::DebugWindow& debug) { debug.AddCash(static_cast<std::int32_t>(kDebugCash)); });
-  action("UnlockCars", "debug_unlock_cars", ButtonStyle::Secondary, [](Game::Level::DebugWindow& debug) { debug.UnlockAllCars(); });
-  action("UnlockSkins", "debug_unlock_skins", ButtonStyle::Secondary, [](Game::Level::DebugWindow& debug) { debug.UnlockAllSkin(); });
+  action("AddCash", "debug_add_cash", ButtonStyle::Primary, [](DebugWindow& debug) { debug.AddCash(static_cast<std::int32_t>(kDebugCash)); });
+  action("UnlockCars", "debug_unlock_cars", ButtonStyle::Secondary, [](DebugWindow& debug) { debug.UnlockAllCars(); });
+  action("UnlockSkins", "debug_unlock_skins", ButtonStyle::Secondary, [](DebugWindow& debug) { debug.UnlockAllSkin(); });
   // The one that cannot be undone, in the warning colour.
-  action("Wipe", "debug_wipe", ButtonStyle::Primary, [](Game::Level::DebugWindow& debug) { debug.ClearData(); })
-      .face->color = Palette::kWarning;
+  action("Wipe", "debug_wipe", ButtonStyle::Primary, [](DebugWindow& debug) { debug.ClearData(); }).face->color = Palette::kWarning;
+
+  const auto section = [&](const char* name, const char* key, float top, float gridHeight) -> SceneObject& {
+    kit.Label(panel, std::string(name) + "Heading", UiBox::At({0.5f, 1.0f}, {0.0f, top}, {kGridWidth, kHeadingHeight}, {0.5f, 1.0f}),
+              key, LabelStyle::Of(44.0f, Palette::kTitle, true));
+    return kit.Grid(panel, name, UiBox::At({0.5f, 1.0f}, {0.0f, top - kHeadingHeight}, {kGridWidth, gridHeight}, {0.5f, 1.0f}),
+                    kChoiceColumns, kChoiceCell, kChoiceSpacing);
+  };
+  if (!choices.maps.empty()) {
+    AddChoiceButtons<MapConfig>(
+        kit, section("Maps", "debug_maps", mapsTop, mapsHeight), window, choices.maps, window.mapButtons,
+        [](const MapConfig& map) { return map.mapName; },
+        [](DebugWindow& debug, const std::shared_ptr<MapConfig>& map, Engine::Button* button) { debug.OnMapButtonClicked(map, button); });
+  }
+  if (!choices.cars.empty()) {
+    AddChoiceButtons<Game::Car::CarLoadSetting>(
+        kit, section("Cars", "debug_cars", carsTop, carsHeight), window, choices.cars, window.carButtons,
+        [](const Game::Car::CarLoadSetting& car) { return car.uniqueName; },
+        [](DebugWindow& debug, const std::shared_ptr<Game::Car::CarLoadSetting>& car, Engine::Button* button) {
+          debug.OnCarClicked(*car, button);
+        });
+  }
 
   // In the top bar's row between the gem counter and the settings switch, clear of the windows'
   // panels and of the bottom bar, whose garage button lay over it and lost its clicks to it.
   auto toggle = kit.Button(holder, "DebugToggle", UiBox::At({1.0f, 1.0f}, {-170.0f, -40.0f}, {180.0f, 90.0f}, {1.0f, 1.0f}),
                            ButtonStyle::Disabled, "debug");
-  OnClick(toggle, window, [](Game::Level::DebugWindow& debug) { debug.Toggle(); });
+  OnClick(toggle, window, [](DebugWindow& debug) { debug.Toggle(); });
   window.autoInitialize = true;
   object.SetActive(true);
   holder.SetActive(true);
@@ -291,12 +372,37 @@ void AddShopItems(Game::Shop::LevelShop& shop) {
   shop.specialOffersTier3 = {Offer({Car("offer_car_tier3", {2, 3}, Gems(150)), Gems(100), Boosts(5, Tier::Tier2, Cash(60))})};
 }
 
+DebugChoices DebugChoicesOfScene() {
+  DebugChoices choices;
+  const auto addMap = [&choices](const std::shared_ptr<MapConfig>& map) {
+    if (map && std::find(choices.maps.begin(), choices.maps.end(), map) == choices.maps.end()) choices.maps.push_back(map);
+  };
+  // The levels as the builder put them under the container, before the chain is made of them.
+  if (auto* container = Engine::FindObjectOfType<Game::Level::ConfigsContainer>(true)) {
+    for (auto* level : container->GameObject().GetComponentsInChildren<Game::Level::LevelConfig>(true)) addMap(level->MapConfig());
+  }
+  if (auto* championship = Engine::FindObjectOfType<Game::Level::SpecialLevelConfig>(true)) {
+    for (const auto& map : championship->specialMaps) addMap(map);
+  }
+  auto* level = Game::Level::IDuelLevel::Instance();
+  if (auto* shop = level ? level->Shop() : nullptr) {
+    for (const auto& car : shop->carsLoadSettings) {
+      if (car) choices.cars.push_back(car);
+    }
+  }
+  return choices;
+}
+
 void AddShopWindows(Engine::SceneObject& canvasRoot, bool forceDebugPanel) {
+  AddShopWindows(canvasRoot, forceDebugPanel, DebugChoicesOfScene());
+}
+
+void AddShopWindows(Engine::SceneObject& canvasRoot, bool forceDebugPanel, const DebugChoices& debugChoices) {
   const UiKit kit;
   AddShopWindow(kit, canvasRoot);
   AddSpecialOfferWindow(kit, canvasRoot);
   AddTutorialWindow(kit, canvasRoot);
-  AddDebugWindow(kit, canvasRoot, forceDebugPanel);
+  AddDebugWindow(kit, canvasRoot, forceDebugPanel, debugChoices);
 }
 
 }  // namespace Game::Content

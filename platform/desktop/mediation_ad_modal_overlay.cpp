@@ -18,6 +18,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/overlay_parts.h"
+#include "platform/desktop/overlay_texts.h"
 
 namespace Platform {
 namespace {
@@ -25,10 +26,17 @@ namespace {
 using Engine::OverlayParts::MakeChild;
 
 constexpr const char* kNoWorld = "Mediation ad overlay: there is no world to draw the ad in";
+// The test ads' words by key, each with its English form.
+constexpr const char* kInterstitialTitleKey = "test_ad_interstitial";
 constexpr const char* kInterstitialTitle = "Test interstitial";
+constexpr const char* kRewardedTitleKey = "test_ad_rewarded";
 constexpr const char* kRewardedTitle = "Test rewarded video";
+constexpr const char* kBannerTextKey = "test_ad_banner";
 constexpr const char* kBannerText = "Test banner";
+constexpr const char* kRewardReadyKey = "test_ad_reward_earned";
 constexpr const char* kRewardReady = "Reward earned: close the video";
+constexpr const char* kRewardInKey = "test_ad_reward_in";
+constexpr const char* kRewardIn = "Reward in {0} s";
 
 constexpr Engine::Vector2 kReferenceResolution{1280.0f, 720.0f};
 constexpr Engine::Vector2 kPanelSize{900.0f, 520.0f};
@@ -67,10 +75,10 @@ class Countdown : public Engine::Behaviour {
   }
   void Show() {
     if (shown_->remaining <= 0.0) {
-      label_->SetText(kRewardReady);
+      label_->SetText(OverlayTexts::Get(kRewardReadyKey, kRewardReady));
       return;
     }
-    label_->SetText("Reward in " + std::to_string(static_cast<int>(std::ceil(shown_->remaining))) + " s");
+    label_->SetText(OverlayTexts::Format(kRewardInKey, kRewardIn, std::to_string(static_cast<int>(std::ceil(shown_->remaining)))));
   }
 
  private:
@@ -127,7 +135,9 @@ void MediationAdModalOverlay::ShowFullscreen(bool rewarded, float seconds, Fulls
     if (!shown->closed && shown->callbacks.click) shown->callbacks.click();
   };
   const float lineWidth = panelSize.x - 100.0f;
-  AddText(MakeChild(panel, "Title", {0.0f, 120.0f}, {lineWidth, 80.0f}), rewarded ? kRewardedTitle : kInterstitialTitle, 44.0f);
+  AddText(MakeChild(panel, "Title", {0.0f, 120.0f}, {lineWidth, 80.0f}),
+          rewarded ? OverlayTexts::Get(kRewardedTitleKey, kRewardedTitle) : OverlayTexts::Get(kInterstitialTitleKey, kInterstitialTitle),
+          44.0f);
   if (rewarded) {
     auto& label = AddText(MakeChild(panel, kCountdownName, {0.0f, -60.0f}, {lineWidth, 60.0f}), "", 30.0f);
     panel.AddComponent<Countdown>(shown, &label).Show();
@@ -163,7 +173,7 @@ void MediationAdModalOverlay::ShowBanner(std::function<void()> click) {
   strip.AddComponent<Engine::Button>().onClick += [click = std::move(click)] {
     if (click) click();
   };
-  auto& label = AddText(MakeChild(strip, "Label", {0.0f, 0.0f}, {600.0f, kBannerHeight}), kBannerText, 26.0f);
+  auto& label = AddText(MakeChild(strip, "Label", {0.0f, 0.0f}, {600.0f, kBannerHeight}), OverlayTexts::Get(kBannerTextKey, kBannerText), 26.0f);
   label.color = Engine::Color::Black();
   banner_ = &root;
 }

@@ -15,12 +15,16 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/overlay_parts.h"
+#include "platform/desktop/overlay_texts.h"
 
 namespace Platform {
 namespace {
 
 constexpr const char* kNoWorld = "Tracking question overlay: there is no world to draw the question in";
+// The question's words by key, each with its English form.
+constexpr const char* kTitleKey = "tracking_question_title";
 constexpr const char* kTitle = "Allow \"Rope Duel\" to track your activity across other companies' apps and websites?";
+constexpr const char* kBodyKey = "tracking_question_text";
 constexpr const char* kBody = "Your data will be used to show you ads that fit you better.";
 
 constexpr Engine::Vector2 kReferenceResolution{1080.0f, 1920.0f};
@@ -62,19 +66,25 @@ void TrackingQuestionModalOverlay::Show(std::function<void(TrackingAnswer)> answ
 
   auto& panel = Engine::OverlayParts::MakeChild(root, "Panel", {0.0f, 0.0f}, kPanelSize);
   panel.AddComponent<Engine::Image>().color = kPanelColor;
-  Engine::OverlayParts::AddText(Engine::OverlayParts::MakeChild(panel, "Title", {0.0f, 230.0f}, {760.0f, 200.0f}), kTitle, 42.0f, kInk);
-  Engine::OverlayParts::AddText(Engine::OverlayParts::MakeChild(panel, "Text", {0.0f, 60.0f}, {760.0f, 120.0f}), kBody, 32.0f, kInk);
+  Engine::OverlayParts::AddText(Engine::OverlayParts::MakeChild(panel, "Title", {0.0f, 230.0f}, {760.0f, 200.0f}),
+                                OverlayTexts::Get(kTitleKey, kTitle), 42.0f, kInk);
+  Engine::OverlayParts::AddText(Engine::OverlayParts::MakeChild(panel, "Text", {0.0f, 60.0f}, {760.0f, 120.0f}),
+                                OverlayTexts::Get(kBodyKey, kBody), 32.0f, kInk);
 
+  // The buttons' objects keep their English names whatever language their labels are in.
   const struct {
     const char* name;
+    const char* labelKey;
     TrackingAnswer answer;
     float y;
-  } buttons[] = {{kRefuseName, TrackingAnswer::Refused, -135.0f}, {kAllowName, TrackingAnswer::Allowed, -280.0f}};
+  } buttons[] = {{kRefuseName, "tracking_question_refuse", TrackingAnswer::Refused, -135.0f},
+                 {kAllowName, "tracking_question_allow", TrackingAnswer::Allowed, -280.0f}};
   for (const auto& button : buttons) {
     auto& object = Engine::OverlayParts::MakeChild(panel, button.name, {0.0f, button.y}, kButtonSize);
     object.AddComponent<Engine::Image>().color = kButtonColor;
     object.AddComponent<Engine::Button>().onClick += [asked, choice = button.answer] { asked->Give(choice); };
-    Engine::OverlayParts::AddText(Engine::OverlayParts::MakeChild(object, "Label", {0.0f, 0.0f}, kButtonSize), button.name, 40.0f, kActionColor);
+    Engine::OverlayParts::AddText(Engine::OverlayParts::MakeChild(object, "Label", {0.0f, 0.0f}, kButtonSize),
+                                  OverlayTexts::Get(button.labelKey, button.name), 40.0f, kActionColor);
   }
   root_ = &root;
   // The question goes once it is answered.

@@ -13,6 +13,8 @@
 #include "engine/ui/text.h"
 #include "game/content/shop_windows.h"
 #include "game/content/ui_palette.h"
+#include "game/duel/car/car_load_setting.h"
+#include "game/duel/map/map_config.h"
 #include "game/screens/debug/debug_window.h"
 #include "game/screens/hints/tutorial_window.h"
 #include "game/screens/shop/shop_items.h"
@@ -93,9 +95,27 @@ const WindowCase kCases[] = {
      [](SceneObject& window) { Logic<Game::Level::DebugWindow>(window).Show(false); },
      {{"Panel/Actions/AddCash/Button", Palette::kPrimaryButton},
       {"Panel/Actions/UnlockCars/Button", Palette::kSecondaryButton},
-      {"Panel/Actions/Wipe/Button", Palette::kWarning}},
-     {"Panel/Title", "Panel/Actions/UnlockSkins/Button/Label"}},
+      {"Panel/Actions/Wipe/Button", Palette::kWarning},
+      {"Panel/Maps/Quarry", Color::White()},
+      {"Panel/Maps/Stadium", Color::White()},
+      {"Panel/Cars/Digger", Color::White()},
+      {"Panel/Cars/Tank", Color::White()}},
+     {"Panel/Title", "Panel/Actions/UnlockSkins/Button/Label", "Panel/MapsHeading", "Panel/CarsHeading"}},
 };
+
+// The shipped chain's maps and the catalogue's cars, by name: what the developer panel lists.
+Game::Content::DebugChoices DebugChoices() {
+  Game::Content::DebugChoices choices;
+  for (const char* name : {"Quarry", "Harbor", "Desert", "Stadium"}) {
+    choices.maps.push_back(std::make_shared<Game::Gameplay::Level::Maps::MapConfig>());
+    choices.maps.back()->mapName = name;
+  }
+  for (const char* name : {"Digger", "Racer", "Hauler", "Buggy", "Pickup", "Tractor", "Bus", "Bulldozer", "Monster", "Tank"}) {
+    choices.cars.push_back(std::make_shared<Game::Car::CarLoadSetting>());
+    choices.cars.back()->uniqueName = name;
+  }
+  return choices;
+}
 
 class ShopWindowsDrawingTest : public GlTest, public ::testing::WithParamInterface<WindowCase> {
  protected:
@@ -106,7 +126,7 @@ class ShopWindowsDrawingTest : public GlTest, public ::testing::WithParamInterfa
     if (IsSkipped() || HasFatalFailure()) return;
     canvas_ = &MakeMainCanvasRoot();
     AddSkyAndRoad(*canvas_, kSky, kRoad);
-    Game::Content::AddShopWindows(*canvas_, true);
+    Game::Content::AddShopWindows(*canvas_, true, DebugChoices());
     canvas_->SetActive(true);
     world_.StepFrame(0.02);
   }

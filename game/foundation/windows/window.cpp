@@ -237,6 +237,15 @@ const std::vector<::Engine::Ref<IWindowListener>>& Window::Listeners() {
   return windowListeners_;
 }
 
+void Window::AdoptListener(IWindowListener& listener) {
+  if (!listenersBuilt_) return;
+  for (const auto& known : windowListeners_) {
+    if (known.Get() == &listener) return;
+  }
+  windowListeners_.emplace_back(&listener);
+  if (state_ != State::Init) listener.OnInited();
+}
+
 ::Engine::Canvas* Window::GetCanvas() const { return canvas_.Get(); }
 ::Engine::CanvasGroup* Window::GetCanvasGroup() const { return canvasGroup_.Get(); }
 

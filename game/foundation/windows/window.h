@@ -77,6 +77,10 @@ class Window : public ::Engine::Behaviour {
   void InternalHideWindow();
   void Toggle();
   void ForgetHistory() { backWindow_.Reset(); }
+  // A listener put under the window after the window gathered its listeners (a later step of the
+  // scene's builder) joins them, told OnInited at once when the window is set up already; one the
+  // window knows, or will find when it gathers them, is left as it is.
+  void AdoptListener(IWindowListener& listener);
 
   bool IsHidden() const { return state_ == State::Hidden || state_ == State::Hiding; }
   State CurrentState() const { return state_; }

@@ -61,7 +61,21 @@ void SelectCarSkinItem::Init(ReturningToPool onReturned) {
   Selected.Clear();
   BoughtByAd.Clear();
   NodePoolItem::Init(std::move(onReturned));
-  button_ = GameObject().GetComponentInChildren<::Engine::Button>();
+  button_ = FirstActiveButton();
+}
+
+// The pool sets entries up while they wait, switched off: "active" is each object's own switch
+// from the button up to the entry, not the entry's place in the scene, or no entry would ever
+// find its button.
+::Engine::Button* SelectCarSkinItem::FirstActiveButton() {
+  for (auto* candidate : GameObject().GetComponentsInChildren<::Engine::Button>(true)) {
+    bool active = true;
+    for (auto* at = &candidate->Transform(); at && at != &Transform() && active; at = at->Parent()) {
+      active = at->GameObject().ActiveSelf();
+    }
+    if (active) return candidate;
+  }
+  return nullptr;
 }
 
 void SelectCarSkinItem::RemapReferences(const ::Engine::RefRemap& remap) {

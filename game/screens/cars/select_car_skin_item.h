@@ -101,6 +101,7 @@ class SelectCarSkinItem : public ::Utils::NodePoolItem {
   void RemapReferences(const ::Engine::RefRemap& remap) override;
 
  private:
+  ::Engine::Button* FirstActiveButton();
   void SetButtonSelected();
   void SetButtonReadyToSelect();
   void SetButtonReadyToBuy(std::int32_t price);

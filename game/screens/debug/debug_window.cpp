@@ -1,6 +1,7 @@
 #include "game/screens/debug/debug_window.h"
 
 #include <map>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -114,7 +115,16 @@ void DebugWindow::OnMapButtonClicked(const std::shared_ptr<::Game::Gameplay::Lev
 }
 
 void DebugWindow::OnCarClicked(const ::Game::Car::CarObject& car, ::Engine::Button* button) {
-  selectedCar = car.GameObject().Name();
+  ChooseCar(car.GameObject().Name(), button);
+}
+
+void DebugWindow::OnCarClicked(const ::Game::Car::CarLoadSetting& car, ::Engine::Button* button) {
+  const auto slash = car.path.find_last_of('/');
+  ChooseCar(car.path.empty() ? car.uniqueName : car.path.substr(slash == std::string::npos ? 0 : slash + 1), button);
+}
+
+void DebugWindow::ChooseCar(std::string name, ::Engine::Button* button) {
+  selectedCar = std::move(name);
   ChangeCarButtonHighlight(ButtonImage(button));
   Save();
 }

@@ -17,8 +17,9 @@ class SceneObject;
 }  // namespace Engine
 
 namespace Game::Car {
+class CarLoadSetting;
 class CarObject;
-}
+}  // namespace Game::Car
 
 namespace Game::Gameplay::Level::Maps {
 struct MapConfig;
@@ -68,6 +69,8 @@ class DebugWindow : public ::Utils::UI::Window {
   void Save();
   void OnMapButtonClicked(const std::shared_ptr<::Game::Gameplay::Level::Maps::MapConfig>& map, ::Engine::Button* button);
   void OnCarClicked(const ::Game::Car::CarObject& car, ::Engine::Button* button);
+  // A catalogue car stands for the model it loads, which is named after the last part of its path.
+  void OnCarClicked(const ::Game::Car::CarLoadSetting& car, ::Engine::Button* button);
   void ChangeMapButtonHighlight(::Engine::Image* image);
   void ChangeCarButtonHighlight(::Engine::Image* image);
   void ClearData();
@@ -83,6 +86,7 @@ class DebugWindow : public ::Utils::UI::Window {
   void Init() override;
 
  private:
+  void ChooseCar(std::string name, ::Engine::Button* button);
   static void ChangeHighlight(::Engine::Ref<::Engine::Image>& selected, ::Engine::Image* image);
 };
 

@@ -54,7 +54,12 @@ void SetActive(const ::Engine::Ref<::Engine::Image>& image, bool active) {
 void ShopWindowItem::Init(ReturningToPool onReturned) {
   NodePoolItem::Init(std::move(onReturned));
   if (!button) button = GameObject().GetComponentInChildren<::Engine::Button>(true);
-  if (auto* clickable = button.Get()) clicked_ = clickable->onClick.Connect([this] { OnButtonClicked(); });
+  auto* clickable = button.Get();
+  if (!clickable) return;
+  // A clone's button starts with its template's listeners, and pressing it bought the template
+  // row's pack as well: the row's button acts only through the row itself.
+  clickable->onClick.Clear();
+  clicked_ = clickable->onClick.Connect([this] { OnButtonClicked(); });
 }
 
 void ShopWindowItem::RemapReferences(const ::Engine::RefRemap& remap) {

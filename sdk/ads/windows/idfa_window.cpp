@@ -14,7 +14,9 @@
 #include "engine/ui/overlay_parts.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/scene/transform.h"
 #include "framework/core/core.h"
+#include "framework/localization/i_localization_service.h"
 #include "framework/privacy/i_consent_service.h"
 
 namespace Tallwick::Zestplay {
@@ -25,12 +27,29 @@ using ::Velmora::Privacy::ConsentStatus;
 using ::Velmora::Privacy::ConsentType;
 using ::Velmora::Privacy::IConsentService;
 
-constexpr const char* kTitle = "Ads that fit you";
-constexpr const char* kBody =
-    "Rope Duel is free because of ads. On the next screen you can allow the game to use your "
-    "device's advertising identifier, so that the ads you see match what you like. You can change "
-    "this later in the system settings.";
-constexpr const char* kConfirm = "Continue";
+// The window's words by localization key, each with the English form it shows when the
+// localization has none.
+struct Words {
+  // The label's path under the window.
+  const char* path;
+  const char* key;
+  const char* english;
+};
+constexpr Words kWords[] = {
+    {"Panel/Title", "idfa_title", "Ads that fit you"},
+    {"Panel/Text", "idfa_text",
+     "Rope Duel is free because of ads. On the next screen you can allow the game to use your "
+     "device's advertising identifier, so that the ads you see match what you like. You can change "
+     "this later in the system settings."},
+    {"Panel/ConfirmButton/Label", "idfa_continue", "Continue"},
+};
+
+std::string Localized(const Words& words) {
+  auto localization = ::Velmora::Core::Localization();
+  std::string text;
+  if (localization && localization->TryGetString(words.key, text) && !text.empty()) return text;
+  return words.english;
+}
 
 constexpr Engine::Vector2 kReferenceResolution{1080.0f, 1920.0f};
 // Above the game's screens, below the system question and the ads drawn by the platform.
@@ -72,6 +91,15 @@ void IdfaWindow::Init() {
   RegisterInstance();
 }
 
+// In the language of the moment it shows: the window comes up once, early in the start-up.
+void IdfaWindow::OnStartShowing() {
+  for (const auto& words : kWords) {
+    auto* at = Transform().Find(words.path);
+    auto* label = at ? at->GameObject().GetComponent<Engine::Text>() : nullptr;
+    if (label) label->SetText(Localized(words));
+  }
+}
+
 void IdfaWindow::Finish() {
   // Cleared before it runs: the action may hand the window a new one.
   ::Engine::Event<> finished = std::move(onFinished);
@@ -93,12 +121,12 @@ IdfaWindow& BuildIdfaWindow() {
 
   auto& panel = Engine::OverlayParts::MakeChild(root, "Panel", {0.0f, 0.0f}, {900.0f, 1100.0f});
   panel.AddComponent<Engine::Image>().color = IdfaWindowLook::kPanel;
-  Engine::OverlayParts::AddText(Engine::OverlayParts::MakeChild(panel, "Title", {0.0f, 400.0f}, {820.0f, 140.0f}), kTitle, 64.0f, IdfaWindowLook::kTitle);
-  Engine::OverlayParts::AddText(Engine::OverlayParts::MakeChild(panel, "Text", {0.0f, 40.0f}, {780.0f, 520.0f}), kBody, 40.0f, IdfaWindowLook::kText);
+  Engine::OverlayParts::AddText(Engine::OverlayParts::MakeChild(panel, "Title", {0.0f, 400.0f}, {820.0f, 140.0f}), kWords[0].english, 64.0f, IdfaWindowLook::kTitle);
+  Engine::OverlayParts::AddText(Engine::OverlayParts::MakeChild(panel, "Text", {0.0f, 40.0f}, {780.0f, 520.0f}), kWords[1].english, 40.0f, IdfaWindowLook::kText);
 
   auto& confirm = Engine::OverlayParts::MakeChild(panel, "ConfirmButton", {0.0f, -400.0f}, {560.0f, 150.0f});
   confirm.AddComponent<Engine::Image>().color = IdfaWindowLook::kConfirm;
-  Engine::OverlayParts::AddText(Engine::OverlayParts::MakeChild(confirm, "Label", {0.0f, 0.0f}, {540.0f, 140.0f}), kConfirm, 52.0f, IdfaWindowLook::kText);
+  Engine::OverlayParts::AddText(Engine::OverlayParts::MakeChild(confirm, "Label", {0.0f, 0.0f}, {540.0f, 140.0f}), kWords[2].english, 52.0f, IdfaWindowLook::kText);
 
   auto& window = root.AddComponent<IdfaWindow>();
   window.autoInitialize = true;

@@ -36,6 +36,7 @@ class IdfaWindow : public ::Utils::UI::WindowSingleton<IdfaWindow> {
 
  protected:
   void Init() override;
+  void OnStartShowing() override;
 
  private:
   void Finish();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,40 @@ TEST_F(WindowStatesTest, InitializeResetsThePoseTellsListenersAndHidesAtOnce) {
   EXPECT_EQ(Alpha(window), 0.0f);
   EXPECT_FALSE(CanvasOn(window));
   EXPECT_FALSE(TakesInput(window));
+}
+
+// A later builder step puts a listener under a window that gathered its listeners already: only
+// an adopted one hears the window, once, and a known one is not told twice.
+TEST_F(WindowStatesTest, AListenerAddedAfterTheWindowWasSetUpHearsItOnceAdopted) {
+  auto& window = MakeWindow("Menu", true);
+  Take();
+  auto& late = Engine::SceneObject::Create("Late Panel");
+  late.Transform().SetParent(&window.Transform());
+  auto& listener = late.AddComponent<GameTesting::JournalListener>();
+  listener.journal = &journal;
+  window.Show(false);
+  EXPECT_EQ(Take(), (Journal{"Menu:StartShowing", "Menu:UStartShowing", "Menu:OnStartShowing", "Listener.OnShow",
+                             "Menu:OnShown", "Menu:Shown", "Menu:UShown"}))
+      << "only the listener gathered at set-up hears it";
+  window.Hide(false);
+  Take();
+
+  window.AdoptListener(listener);
+  EXPECT_EQ(Take(), (Journal{"Listener.OnInited"})) << "told it was set up, as the others were";
+  window.AdoptListener(listener);
+  EXPECT_TRUE(Take().empty());
+  window.Show(false);
+  EXPECT_EQ(Take(), (Journal{"Menu:StartShowing", "Menu:UStartShowing", "Menu:OnStartShowing", "Listener.OnShow",
+                             "Listener.OnShow", "Menu:OnShown", "Menu:Shown", "Menu:UShown"}));
+
+  // Before the window gathers them, it finds the listener itself: adopting it changes nothing.
+  auto& manual = MakeWindow("Manual");
+  auto* found = manual.GameObject().GetComponentInChildren<GameTesting::JournalListener>(true);
+  ASSERT_NE(found, nullptr);
+  manual.AdoptListener(*found);
+  EXPECT_TRUE(Take().empty());
+  manual.Initialize();
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "Listener.OnInited"), 1);
 }
 
 TEST_F(WindowStatesTest, AutoInitializeRunsInTheCreationStepAndIsOffByDefault) {

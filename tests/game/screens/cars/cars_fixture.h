@@ -151,6 +151,8 @@ class CarsTest : public ScreensTest {
     item.showCarPicture = [this](Engine::Image&, const Game::Car::CarObject* shown, const Game::Car::CarSkin& skin) {
       pictures.push_back({shown, skin.type});
     };
+    // Switched off until the pool hands it out, as the scene builds it.
+    object.SetActive(false);
     return item;
   }
 

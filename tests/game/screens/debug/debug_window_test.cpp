@@ -3,14 +3,22 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/prefabs.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_functions.h"
+#include "engine/scene/transform.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/storage/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/duel/car/car_object.h"
 #include "game/duel/car/car_skin.h"
+#include "game/content/shop_windows.h"
+#include "game/duel/level/configs_container.h"
+#include "game/duel/level/level_config.h"
 #include "game/duel/level/special_level_config.h"
+#include "game/duel/map/maps_loader.h"
+#include "game/foundation/resources/resource_object_loader.h"
 #include "game/duel/map/map_config.h"
 #include "game/duel/opponent/name_generator.h"
 #include "game/duel/player/boost_refils.h"
@@ -148,6 +156,85 @@ TEST_F(DebugWindowTest, UnlocksWaitForTheNextSave) {
   EXPECT_EQ(SavedProfile()->cash, cash + 250);
   EXPECT_EQ(SavedProfile()->unlockedCars, player->unlockedCars());
   EXPECT_EQ(SavedProfile()->ownedSkins, skins);
+}
+
+// The panel as the gameplay scene builds it: a button for each map of the level chain and of the
+// championship, each once, and for each catalogue car. A map's button loads that map into the
+// loader's debug slot at once, in place of the maps on show, and remembers it; a car's button
+// remembers the car's model and leaves the player's car as it is.
+TEST_F(DebugWindowTest, TheBuiltPanelOffersTheScenesMapsAndCarsAndActsOnTheChosenOnes) {
+  using Game::Gameplay::Level::Maps::MapConfig;
+  Start();
+  shop->carsLoadSettings[1]->path = "Cars/Models/Racer";
+  const auto map = [](const char* name) {
+    auto config = std::make_shared<MapConfig>();
+    config->mapName = name;
+    config->mapPath = std::string("Maps/Debug/") + name;
+    Engine::Prefabs::Register(config->mapPath, [](Engine::SceneObject&) {});
+    return config;
+  };
+  const auto canyon = map("Canyon");
+  const auto harbor = map("Harbor");
+  const auto arena = map("Arena");
+  auto& levels = Engine::SceneObject::Create("Levels");
+  levels.SetActive(false);
+  for (const auto& config : {canyon, harbor, canyon}) {
+    auto& level = Engine::SceneObject::Create("Level").AddComponent<Game::Level::LevelConfig>();
+    level.Transform().SetParent(&levels.Transform(), false);
+    level.SetMapConfig(config);
+  }
+  levels.AddComponent<Game::Level::ConfigsContainer>();
+  levels.SetActive(true);
+  auto& championship = Engine::SceneObject::Create("Championship").AddComponent<Game::Level::SpecialLevelConfig>();
+  championship.specialMaps = {arena, harbor};
+
+  auto& maps = Engine::SceneObject::Create("Maps");
+  maps.SetActive(false);
+  auto& loader = maps.AddComponent<Game::Level::MapsLoader>();
+  auto& shown = Engine::SceneObject::Create("Slot").AddComponent<Utils::ResourceObjectLoader>();
+  loader.mapLoaders.emplace_back(&shown);
+  loader.debugLoader = &Engine::SceneObject::Create("DebugSlot").AddComponent<Utils::ResourceObjectLoader>();
+  maps.SetActive(true);
+  shown.Load(harbor->mapPath, nullptr, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return shown.IsLoaded(); }));
+
+  auto& canvas = Engine::SceneObject::Create("Canvas");
+  Game::Content::AddShopWindows(canvas, true);
+  Step(1);
+  auto* window = Engine::FindObjectOfType<DebugWindow>(true);
+  ASSERT_NE(window, nullptr);
+  const auto names = [](const std::vector<Engine::Ref<Engine::Button>>& buttons) {
+    std::vector<std::string> out;
+    for (const auto& button : buttons) out.push_back(button ? button->GameObject().Name() : "<gone>");
+    return out;
+  };
+  EXPECT_EQ(names(window->mapButtons), (std::vector<std::string>{"Canyon", "Harbor", "Arena"}));
+  EXPECT_EQ(names(window->carButtons), (std::vector<std::string>(std::begin(kCars), std::end(kCars))));
+
+  const auto image = [](const Engine::Ref<Engine::Button>& button) { return button->GameObject().GetComponent<Engine::Image>(); };
+  const Engine::Color grey{0.5f, 0.5f, 0.5f, 1.0f};
+  window->mapButtons[0]->Press();
+  ASSERT_TRUE(StepUntil([&] { return loader.debugLoader->IsLoaded(); }));
+  Step(1);
+  ASSERT_NE(loader.debugLoader->LoadedObject(), nullptr);
+  EXPECT_EQ(loader.debugLoader->LoadedObject()->Name(), "Canyon");
+  EXPECT_TRUE(loader.debugLoader->LoadedObject()->ActiveSelf());
+  EXPECT_FALSE(shown.LoadedObject()->ActiveSelf()) << "the map on show makes way";
+  EXPECT_EQ(image(window->mapButtons[0])->color, grey);
+
+  const std::string carBefore = player->carName();
+  window->carButtons[1]->Press();
+  window->carButtons[2]->Press();
+  window->carButtons[1]->Press();
+  EXPECT_EQ(image(window->carButtons[1])->color, grey);
+  EXPECT_EQ(image(window->carButtons[2])->color, Engine::Color::White());
+  EXPECT_EQ(image(window->mapButtons[0])->color, grey) << "a car's choice leaves the map's highlight";
+  const auto saved = DebugWindow::DebugData::Parse(Engine::Prefs::GetString(DebugWindow::DataKey));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->selectedMap, "Canyon");
+  EXPECT_EQ(saved->selectedCar, "Racer") << "the model's name, from the last part of its path";
+  EXPECT_EQ(player->carName(), carBefore);
+  EXPECT_TRUE(screens->carChanges.empty());
 }
 
 // The wipe leaves nothing to write back: every cache of a saved value reads the empty store, the

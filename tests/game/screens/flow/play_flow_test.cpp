@@ -58,10 +58,7 @@ TEST_F(PlayFlowTest, TwoFightsFromTheMenuPaidPlainThenByVideoWithAnInterstitialO
   // The wallet as the preference file keeps it, read back from the file.
   const std::int32_t finalCash = startCash + first.totalReward + 4 * second.totalReward;
   EXPECT_EQ(player->Cash(), finalCash);
-  const auto file = Engine::Prefs::File();
-  Engine::Prefs::Reset();
-  Engine::Prefs::Open(file);
-  const auto saved = Game::Player::PlayerData::Parse(Engine::Prefs::GetString(Game::Player::PlayerFacade::kSaveKey));
+  const auto saved = ReopenedProfile();
   ASSERT_TRUE(saved.has_value());
   EXPECT_EQ(saved->cash, finalCash);
 

@@ -1,6 +1,6 @@
-// The shop part of the click-through: from the menu's shop button into the shop the gameplay scene
-// builds, a currency pack bought, the wallet and the saved profile showing it. The garage and car
-// steps of the same walk follow the car selection and garage windows when they join.
+// The shop as the gameplay scene builds it, on a small scene: from a shop button into the shop, a
+// currency pack bought, the wallet and the saved profile showing it. The whole walk through the
+// shop and the garage on the gameplay scene itself is profile_flow_test.cpp.
 #include <gtest/gtest.h>
 
 #include <chrono>

@@ -359,9 +359,11 @@ TEST_F(ShopWindowTest, TheProbeAcceptsOnlyATimelyAnswerFromAnAllowedAddress) {
   EXPECT_FALSE(called);
 }
 
+// The gem row on top is a clone of the cash row, the pool's template: its press grants its own pack
+// and nothing of the template's.
 TEST_F(ShopWindowTest, TakingAPackGrantsItAtOnceAndCountsTheTopBarUpToTheWallet) {
   Start();
-  shop->premiumItems = {Gems(25)};
+  shop->premiumItems = {Cash(10), Gems(25)};
   CreateShop();
   MakeTopBarAndFlight();
   Engine::Random::InitState(3);
@@ -369,9 +371,11 @@ TEST_F(ShopWindowTest, TakingAPackGrantsItAtOnceAndCountsTheTopBarUpToTheWallet)
   window.Show(false);
   ASSERT_TRUE(StepUntilAnswered([this] { return ProbeAnswered(); }));
   const int before = player->Gems();
+  const int cash = player->Cash();
   FirstRow<ShopWindowCurrencyItem>().button->Press();
   EXPECT_EQ(player->Gems(), before + 25);
   EXPECT_EQ(SavedGems(), before + 25);
+  EXPECT_EQ(player->Cash(), cash) << "the template row's pack stays in the shop";
   const auto shown = FlyOut(*topBar->gemsText);
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.back(), std::to_string(before + 25) + "<sprite=1>");
