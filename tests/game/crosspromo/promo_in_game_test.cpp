@@ -35,7 +35,7 @@
 #include "platform/desktop/web_view_ads_plugin.h"
 #include "tests/game/crosspromo/promo_game_support.h"
 #include "tests/game/foundation/foundation_test_support.h"
-#include "tests/sdk/sdk_fixture.h"
+#include "tests/game/screens/flow/flow_fixture.h"
 
 namespace GameTesting {
 namespace {
@@ -43,42 +43,22 @@ namespace {
 using namespace std::chrono_literals;
 using Game::Screens::CompleteWindow;
 using Game::Screens::MainWindow;
-using State = Utils::UI::Window::State;
 
 // The whole scene over the SDK, the desktop mediation and the framework's promotional-ad service
 // pointed at a local server; presses go through the event system at the controls' positions. The
 // frame loop is stepped with a fixed delta, and between frames the server's answers may arrive.
-class PromoInGameTest : public SdkTesting::SdkTest {
+class PromoInGameTest : public GameplayFlowTest {
  protected:
-  static constexpr double kFrame = 0.02;
-  // With it and a strong engine the player wins the first level's fights.
-  static constexpr int kSeed = 20261228;
   static constexpr auto kInterstitialPeriod = 60s;
 
   PromoInGameTest() {
-    Engine::AppPaths::SetResourcesDirectory(std::nullopt);
-    const auto shipped = Engine::AppPaths::DataPath();
-    const auto runResources = root_ / "resources";
-    Engine::AppPaths::SetResourcesDirectory(runResources);
-    for (const char* folder : {"Cars", "Sounds", "Match", "Levels", "Level", "Maps", "Traps", "Player", "Hud", "Utils"}) {
-      if (std::filesystem::exists(shipped / folder)) {
-        std::filesystem::copy(shipped / folder, runResources / folder, std::filesystem::copy_options::recursive);
-      }
-    }
-    // A network interstitial closes on the next hand-over; a promotional one stays until closed.
-    Platform::DesktopSettings::SetForTests("mediation.headlessCloseSeconds", 0);
+    // A promotional interstitial stays until closed (a network one closes on the next hand-over).
     Platform::DesktopSettings::SetForTests(Platform::WebViewAdsPlugin::kCloseAfterSetting, -1);
-    Engine::Screen::SetSize(1080, 1920);
-    AdsConfig::ResetForNewProcess();
-    CompleteWindow::ResetForNewProcess();
-    MainWindow::ResetForNewProcess();
   }
   ~PromoInGameTest() override {
     // Before the server goes: nothing of the run may still be asking it.
     world_.Shutdown();
     Velmora::Core::ShutDown(true);
-    CompleteWindow::ResetForNewProcess();
-    MainWindow::ResetForNewProcess();
   }
 
   // Every second interstitial promotional, where one is ready.
@@ -94,49 +74,14 @@ class PromoInGameTest : public SdkTesting::SdkTest {
     Game::Content::GameplayScene::Build(*Engine::SceneManager::GetActiveScene());
     level = Game::Level::LevelFacade::Instance();
     ASSERT_NE(level, nullptr);
+    versus = level->VersusManager();
+    player = level->Player();
   }
 
   // Frames until `done`, the network's answers let in between; false after `limit` of wall time,
   // so that a lost answer fails instead of hanging.
-  bool Until(const std::function<bool()>& done, std::chrono::milliseconds limit = 30s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() >= deadline) return false;
-      Step(1, kFrame);
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
-  }
+  bool Until(const std::function<bool()>& done, std::chrono::seconds limit = 30s) { return FramesUntilAnswered(done, limit); }
 
-  // A press and release at the middle of what the object shows, through the event system.
-  void Click(Engine::SceneObject& object) {
-    ASSERT_TRUE(object.ActiveInHierarchy()) << object.Name();
-    const auto corners = object.GetComponent<Engine::RectTransform>()->GetWorldCorners();
-    Engine::Input::BeginFrame();
-    Engine::Input::MoveMouse({(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f});
-    Engine::Input::PressMouse(0);
-    Step(1, kFrame);
-    Engine::Input::BeginFrame();
-    Engine::Input::ReleaseMouse(0);
-    Step(1, kFrame);
-    Engine::Input::BeginFrame();
-  }
-  void Click(Utils::UI::Window& window, const char* name) {
-    auto* found = window.GameObject().Transform().Find(name);
-    Engine::SceneObject* object = found != nullptr ? &found->GameObject() : FindUnder(window.GameObject().Transform(), name);
-    ASSERT_NE(object, nullptr) << name;
-    Click(*object);
-  }
-  static Engine::SceneObject* FindUnder(Engine::Transform& parent, std::string_view name) {
-    for (std::size_t i = 0; i < parent.ChildCount(); ++i) {
-      auto& child = parent.GetChild(i);
-      if (child.GameObject().Name() == name) return &child.GameObject();
-      if (auto* found = FindUnder(child, name)) return found;
-    }
-    return nullptr;
-  }
-
-  static bool Shown(const Utils::UI::Window* window) { return window != nullptr && window->CurrentState() == State::Shown; }
   bool MenuReady() const { return level->IsConfigReady() && Shown(MainWindow::Instance()); }
 
   // From PLAY to the menu of the next fight through the ladder and the plain reward, the pacing
@@ -182,8 +127,6 @@ class PromoInGameTest : public SdkTesting::SdkTest {
 
   TestPeers::PromoPeer peer;
   Promo::RecordedUrls urls;
-  Engine::ManualClock clock_{LocalTime(2024, 3, 7, 9, 5, 0)};
-  Game::Level::LevelFacade* level = nullptr;
 };
 
 TEST_F(PromoInGameTest, TheSquareOnTheMenuAndAPromotionalInterstitialBetweenMatchesOpenTheStoreAndReachTheServer) {
