@@ -8,11 +8,15 @@
 #include "engine/scene/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/content_size_fitter.h"
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
+#include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "game/content/car_preview_studio.h"
+#include "game/content/garage_windows.h"
 #include "game/content/ui_kit.h"
 #include "game/duel/car/car_load_setting.h"
 #include "game/duel/car/car_skin.h"
@@ -37,10 +41,10 @@ using Game::Screens::SelectCarSkinItem;
 using Game::Screens::SelectCarWindow;
 using Game::Screens::SelectCarWindowItem;
 
-constexpr float kHeaderHeight = 420.0f;
 constexpr float kCarRowHeight = 146.0f;
 constexpr float kListWidth = 980.0f;
-constexpr Vector2 kSkinCell{480.0f, 330.0f};
+// Short enough for a whole skin, preview and button, to show in the list's band.
+constexpr Vector2 kSkinCell{480.0f, 280.0f};
 constexpr std::string_view kPreviewPath = "Content/Preview";
 
 // A control inside a pooled entry acts on its own entry: a cloned entry starts with its template's
@@ -85,7 +89,7 @@ void AddCarEntry(const UiKit& kit, SceneObject& parent, Engine::Ref<CarPreviewSt
   auto& background = kit.Inset(parent, "CarItem", UiBox::At({0.5f, 1.0f}, {0.0f, 0.0f}, {kListWidth, kCarRowHeight}, {0.5f, 1.0f}));
   background.sprite = kit.Sprite(UiSprite::kButton);
   background.type = Engine::Image::Type::Sliced;
-  // The row is its button: its background is what the pointer presses.
+  // The row is its button: it is pressed, and dragged to scroll the list, through its face.
   background.raycastTarget = true;
   auto& object = background.GameObject();
   object.SetActive(false);
@@ -134,7 +138,7 @@ void AddSkinEntry(const UiKit& kit, SceneObject& parent, Engine::Ref<CarPreviewS
   selected.type = Engine::Image::Type::Sliced;
   item.selectedBg = &selected.GameObject();
 
-  auto& preview = UiKit::Node(content, "Preview", UiBox::At({0.5f, 1.0f}, {0.0f, -12.0f}, {320.0f, 200.0f}, {0.5f, 1.0f}));
+  auto& preview = UiKit::Node(content, "Preview", UiBox::At({0.5f, 1.0f}, {0.0f, -10.0f}, {300.0f, 170.0f}, {0.5f, 1.0f}));
   preview.AddComponent<Engine::RawImage>().raycastTarget = false;
   item.showPreview = [studio](SelectCarSkinItem& shown, const Game::Car::CarObject*) {
     auto* pictures = studio.Get();
@@ -163,7 +167,7 @@ void AddSkinEntry(const UiKit& kit, SceneObject& parent, Engine::Ref<CarPreviewS
 
   // The button's face is a child of its own, so that the selected skin hides the face and keeps
   // the label.
-  auto& buttonObject = UiKit::Node(content, "Button", UiBox::At({0.5f, 0.0f}, {0.0f, 14.0f}, {440.0f, 96.0f}, {0.5f, 0.0f}));
+  auto& buttonObject = UiKit::Node(content, "Button", UiBox::At({0.5f, 0.0f}, {0.0f, 10.0f}, {440.0f, 90.0f}, {0.5f, 0.0f}));
   auto& face = kit.Inset(buttonObject, "Face", UiBox::Fill(), Palette::kSecondaryButton);
   face.sprite = kit.Sprite(UiSprite::kButton);
   face.type = Engine::Image::Type::Sliced;
@@ -185,11 +189,31 @@ void AddSkinEntry(const UiKit& kit, SceneObject& parent, Engine::Ref<CarPreviewS
   video.SetActive(false);
 }
 
+// A page shows the part of its list that fits and scrolls the rest into view with a drag: a list
+// longer than its band would otherwise run over the bands below it and off the screen.
+void ScrollsUpAndDown(SceneObject& page, SceneObject& list) {
+  page.AddComponent<Engine::RectMask2D>();
+  auto& scroll = page.AddComponent<Engine::ScrollRect>();
+  scroll.viewport = page.GetComponent<Engine::RectTransform>();
+  scroll.content = list.GetComponent<Engine::RectTransform>();
+  scroll.horizontal = false;
+  scroll.movementType = Engine::ScrollRect::MovementType::Clamped;
+}
+
+// A page of the list's band, on a backdrop that takes the drags between the rows.
+SceneObject& ListPage(const UiKit& kit, SceneObject& root, const std::string& name) {
+  using namespace GarageBands;
+  auto& page = kit.Inset(root, name, UiBox::At({0.5f, 0.0f}, {0.0f, kListBottom}, {kWidth, kListHeight}, {0.5f, 0.0f}),
+                         Palette::kPanel);
+  page.raycastTarget = true;
+  return page.GameObject();
+}
+
 // A tab of the bar: current, it is filled; otherwise outlined. Opening either list counts as the
 // player having seen the new cars and skins.
 Game::Screens::SelectCarTab& AddTab(const UiKit& kit, SceneObject& bar, const std::string& name, std::string_view key,
                                     float anchorX, SceneObject& page, Engine::Ref<SelectCarWindow> window) {
-  auto tab = kit.Button(bar, name, UiBox::At({anchorX, 0.5f}, {0.0f, 0.0f}, {440.0f, 120.0f}, {0.5f, 0.5f}),
+  auto tab = kit.Button(bar, name, UiBox::At({anchorX, 0.5f}, {0.0f, 0.0f}, {440.0f, 104.0f}, {0.5f, 0.5f}),
                         ButtonStyle::Secondary, key);
   tab.button->onClick += [window] {
     if (auto* shown = window.Get()) shown->OpenCarsAndSkins();
@@ -207,21 +231,29 @@ void AddCarSelectWindows(SceneObject& canvasRoot) {
   const UiKit kit;
   const auto sprites = kit.CurrencySprites();
 
-  auto& root = kit.WindowRoot(canvasRoot, "SelectCarWindow", true);
+  using namespace GarageBands;
+  // Not dimmed: the garage room shows through the gap between the header and the stats.
+  auto& root = kit.WindowRoot(canvasRoot, "SelectCarWindow", false);
+  // Clear, and hit all the same: a press in the gap stays on this screen.
+  auto& blocker = root.AddComponent<Engine::Image>();
+  blocker.color = {0.0f, 0.0f, 0.0f, 0.0f};
+  blocker.raycastTarget = true;
   auto& window = root.AddComponent<SelectCarWindow>();
   Engine::Ref<SelectCarWindow> windowRef = &window;
-  auto& panel = kit.Panel(root, "Panel", UiBox::Fill(20.0f));
-  kit.Title(panel, "garage_title");
+  auto& panel = kit.Panel(root, "Panel", UiBox::At({0.5f, 1.0f}, {0.0f, -kHeaderTop}, {kWidth, kHeaderHeight}, {0.5f, 1.0f}));
+  kit.Title(panel, "garage_title", 110.0f, 130.0f);
 
-  auto close = kit.Button(panel, "Close", UiBox::At({0.0f, 1.0f}, {24.0f, -24.0f}, {120.0f, 120.0f}, {0.0f, 1.0f}),
+  auto close = kit.Button(panel, "Close", UiBox::At({0.0f, 1.0f}, {20.0f, -20.0f}, {110.0f, 110.0f}, {0.0f, 1.0f}),
                           ButtonStyle::Close, "", UiSprite::kClose);
   close.button->onClick += [windowRef] {
     if (auto* shown = windowRef.Get()) shown->Close();
   };
-  window.garadgeLevel = &CodeLabel(kit, panel, "GarageLevel", UiBox::At({0.0f, 1.0f}, {300.0f, -210.0f}, {520.0f, 100.0f}, {0.5f, 0.5f}),
+  // The garage level and its upgrade share the header's second row. A text is laid out around its
+  // box's centre whatever the pivot, so the label keeps a centred one.
+  window.garadgeLevel = &CodeLabel(kit, panel, "GarageLevel", UiBox::At({0.0f, 0.0f}, {320.0f, 65.0f}, {560.0f, 100.0f}, {0.5f, 0.5f}),
                                    LabelStyle::Of(48.0f, Palette::kTextMuted), sprites);
   window.garadgeLevel->Settings().alignment = Engine::TextAnchor::MiddleLeft;
-  auto upgrade = kit.Button(panel, "Upgrade", UiBox::At({1.0f, 1.0f}, {-40.0f, -150.0f}, {340.0f, 120.0f}, {1.0f, 1.0f}),
+  auto upgrade = kit.Button(panel, "Upgrade", UiBox::At({1.0f, 0.0f}, {-30.0f, 15.0f}, {340.0f, 100.0f}, {1.0f, 0.0f}),
                             ButtonStyle::Secondary, "");
   window.upgradeText = &CodeLabel(kit, *upgrade.object, "Label", UiBox::Fill(10.0f),
                                   LabelStyle::Of(42.0f, Palette::kTextOnButton, true), sprites);
@@ -229,20 +261,23 @@ void AddCarSelectWindows(SceneObject& canvasRoot) {
     if (auto* shown = windowRef.Get()) shown->UpgradeGaradge();
   };
 
-  const UiBox pageBox{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -kHeaderHeight}, {-40.0f, -kHeaderHeight - 20.0f}};
-  auto& carsPage = UiKit::Node(panel, "CarsPage", pageBox);
+  auto& carsPage = ListPage(kit, root, "CarsPage");
   auto& items = UiKit::Node(carsPage, "Items", UiBox::At({0.5f, 1.0f}, {0.0f, 0.0f}, {kListWidth, 100.0f}, {0.5f, 1.0f}));
+  ScrollsUpAndDown(carsPage, items);
   window.itemsParent = items.GetComponent<Engine::RectTransform>();
   window.startPos = {0.0f, 0.0f};
   AddCarEntry(kit, items, studio);
 
-  auto& skinsPage = UiKit::Node(panel, "SkinsPage", pageBox);
+  auto& skinsPage = ListPage(kit, root, "SkinsPage");
   auto& skins = skinsPage.AddComponent<Game::Screens::SelectCarSkinsList>();
-  auto& grid = kit.Grid(skinsPage, "Content", UiBox::Fill(), 2, kSkinCell, {20.0f, 20.0f});
+  auto& grid = kit.Grid(skinsPage, "Content", UiBox::At({0.5f, 1.0f}, {0.0f, 0.0f}, {kListWidth, 100.0f}, {0.5f, 1.0f}), 2,
+                        kSkinCell, {20.0f, 20.0f});
+  grid.AddComponent<Engine::ContentSizeFitter>().verticalFit = Engine::ContentSizeFitter::FitMode::PreferredSize;
+  ScrollsUpAndDown(skinsPage, grid);
   skins.content = &grid.Transform();
   AddSkinEntry(kit, grid, studio, sprites);
 
-  auto& bar = UiKit::Node(panel, "Tabs", UiBox::Row(1.0f, -345.0f, 120.0f, 40.0f));
+  auto& bar = UiKit::Node(root, "Tabs", UiBox::At({0.5f, 0.0f}, {0.0f, kTabsBottom}, {kWidth, kTabsHeight}, {0.5f, 0.0f}));
   auto& tabs = bar.AddComponent<Game::Screens::SelectCarTabs>();
   tabs.selectedTabSprite = kit.Sprite(UiSprite::kButton);
   tabs.notSelectedTabSprite = kit.Sprite(UiSprite::kPanelOutline);

@@ -196,10 +196,12 @@ StatRow AddStatRow(const UiKit& kit, SceneObject& panel, const std::string& name
 }
 
 Game::Screens::CarStatsView& AddStats(const UiKit& kit, SceneObject& screen) {
-  auto& panel = kit.Panel(screen, "CarStats", UiBox::At({0.5f, 1.0f}, {0.0f, -250.0f}, {1000.0f, 300.0f}, {0.5f, 1.0f}));
+  using namespace GarageBands;
+  // Above the tabs, below the room's gap.
+  auto& panel = kit.Panel(screen, "CarStats", UiBox::At({0.5f, 0.0f}, {0.0f, kStatsBottom}, {kWidth, kStatsHeight}, {0.5f, 0.0f}));
   panel.SetActive(false);
-  auto engine = AddStatRow(kit, panel, "Engine", "car_stats_engine", -90.0f, Palette::kCoinGold);
-  auto boost = AddStatRow(kit, panel, "Boost", "car_stats_boost", -210.0f, Palette::kGemBlue);
+  auto engine = AddStatRow(kit, panel, "Engine", "car_stats_engine", -70.0f, Palette::kCoinGold);
+  auto boost = AddStatRow(kit, panel, "Boost", "car_stats_boost", -182.0f, Palette::kGemBlue);
   auto& stats = panel.AddComponent<Game::Screens::CarStatsView>();
   stats.engineLevel = engine.bar;
   stats.boostLevel = boost.bar;
@@ -234,15 +236,16 @@ struct ProductionColumn {
 ProductionColumn AddColumn(const UiKit& kit, SceneObject& parent, const std::string& name, float x,
                            std::string_view icon, Color color) {
   ProductionColumn column;
-  auto counter = kit.Counter(parent, name + "Ready", UiBox::At({0.5f, 1.0f}, {x, -50.0f}, {300.0f, 96.0f}, {0.5f, 1.0f}), icon, color, 60.0f);
+  auto counter = kit.Counter(parent, name + "Ready", UiBox::At({0.5f, 1.0f}, {x, 0.0f}, {300.0f, 76.0f}, {0.5f, 1.0f}), icon, color, 52.0f);
   column.ready = counter.amount;
+  // Texts are laid out around their box's centre: the labels keep centred pivots.
   LabelStyle yield;
   yield.size = 36.0f;
   yield.color = Palette::kTextMuted;
-  column.yield = &kit.PlainLabel(parent, name + "Yield", UiBox::At({0.5f, 1.0f}, {x - 40.0f, -160.0f}, {180.0f, 50.0f}, {0.5f, 1.0f}), "+0", yield);
-  kit.Inset(parent, name + "Track", UiBox::At({0.5f, 1.0f}, {x, -220.0f}, {300.0f, 30.0f}, {0.5f, 1.0f}), Palette::kTrack);
+  column.yield = &kit.PlainLabel(parent, name + "Yield", UiBox::At({0.5f, 1.0f}, {x - 40.0f, -99.0f}, {180.0f, 38.0f}, {0.5f, 0.5f}), "+0", yield);
+  kit.Inset(parent, name + "Track", UiBox::At({0.5f, 1.0f}, {x, -122.0f}, {300.0f, 26.0f}, {0.5f, 1.0f}), Palette::kTrack);
   // A plain filled box: the fill shows the share of the track exactly, which a sliced shape would not.
-  auto& fillObject = UiKit::Node(parent, name + "Fill", UiBox::At({0.5f, 1.0f}, {x, -226.0f}, {288.0f, 18.0f}, {0.5f, 1.0f}));
+  auto& fillObject = UiKit::Node(parent, name + "Fill", UiBox::At({0.5f, 1.0f}, {x, -127.0f}, {288.0f, 16.0f}, {0.5f, 1.0f}));
   column.fill = &fillObject.AddComponent<Engine::Image>();
   column.fill->color = color;
   column.fill->raycastTarget = false;
@@ -254,36 +257,38 @@ ProductionColumn AddColumn(const UiKit& kit, SceneObject& parent, const std::str
 }
 
 Game::Screens::GarageStatistics& AddProduction(const UiKit& kit, SceneObject& screen) {
-  // Above the bottom navigation bar, below the platform.
-  auto& panel = kit.Panel(screen, "GarageProduction", UiBox::At({0.5f, 0.0f}, {0.0f, 230.0f}, {1000.0f, 470.0f}, {0.5f, 0.0f}));
+  using namespace GarageBands;
+  // The bottom band: the car selection takes the whole screen, the bottom bar's place included.
+  auto& panel = kit.Panel(screen, "GarageProduction",
+                          UiBox::At({0.5f, 0.0f}, {0.0f, kProductionBottom}, {kWidth, kProductionHeight}, {0.5f, 0.0f}));
   panel.SetActive(false);
   LabelStyle heading;
   heading.size = 44.0f;
   heading.bold = true;
   heading.color = Palette::kTitle;
-  kit.Label(panel, "Heading", UiBox::Row(1.0f, -45.0f, 70.0f, 40.0f), "garage_production", heading);
+  kit.Label(panel, "Heading", UiBox::Row(1.0f, -36.0f, 56.0f, 40.0f), "garage_production", heading);
 
   auto& connected = UiKit::Node(panel, "Connected", UiBox::Fill());
   connected.SetActive(false);
-  auto& columns = UiKit::Node(connected, "Columns", UiBox::Row(1.0f, -150.0f, 250.0f));
+  auto& columns = UiKit::Node(connected, "Columns", UiBox::Row(1.0f, -141.0f, 150.0f));
   auto coins = AddColumn(kit, columns, "Coins", -250.0f, UiSprite::kCoin, Palette::kCoinGold);
   auto gems = AddColumn(kit, columns, "Gems", 250.0f, UiSprite::kGem, Palette::kGemBlue);
   LabelStyle period;
   period.size = 36.0f;
   period.color = Palette::kTextMuted;
   // One period for both currencies, between their yields.
-  auto& duration = kit.PlainLabel(connected, "Period", UiBox::At({0.5f, 1.0f}, {0.0f, -185.0f}, {200.0f, 50.0f}, {0.5f, 1.0f}), "/8H", period);
+  auto& duration = kit.PlainLabel(connected, "Period", UiBox::At({0.5f, 1.0f}, {0.0f, -165.0f}, {200.0f, 38.0f}, {0.5f, 0.5f}), "/8H", period);
 
-  auto& notConnected = UiKit::Node(panel, "NotConnected", UiBox::Row(1.0f, -200.0f, 160.0f, 60.0f));
+  auto& notConnected = UiKit::Node(panel, "NotConnected", UiBox::Row(1.0f, -150.0f, 140.0f, 60.0f));
   LabelStyle warning;
   warning.size = 44.0f;
   warning.color = Palette::kWarning;
   warning.bold = true;
   kit.Label(notConnected, "Message", UiBox::Fill(), "garage_no_connection", warning);
 
-  auto collect = kit.Button(panel, "Collect", UiBox::At({0.0f, 0.0f}, {40.0f, 30.0f}, {440.0f, 130.0f}, {0.0f, 0.0f}),
+  auto collect = kit.Button(panel, "Collect", UiBox::At({0.0f, 0.0f}, {40.0f, 16.0f}, {440.0f, 100.0f}, {0.0f, 0.0f}),
                             ButtonStyle::Primary, "garage_collect");
-  auto upgrade = kit.Button(panel, "UpgradeGarage", UiBox::At({1.0f, 0.0f}, {-40.0f, 30.0f}, {440.0f, 130.0f}, {1.0f, 0.0f}),
+  auto upgrade = kit.Button(panel, "UpgradeGarage", UiBox::At({1.0f, 0.0f}, {-40.0f, 16.0f}, {440.0f, 100.0f}, {1.0f, 0.0f}),
                             ButtonStyle::Secondary, "garage_upgrade", UiSprite::kGem);
 
   auto& production = panel.AddComponent<Game::Screens::GarageStatistics>();
@@ -338,9 +343,10 @@ Game::Screens::GaradgeView& AddGarageRoom(SceneObject& root, Utils::UI::Window* 
   auto& eye = SceneObject::Create("Garadge Camera");
   eye.SetLayer(kGarageLayer);
   eye.Transform().SetParent(&room.Transform(), false);
-  // The platform in the middle of the screen, between the stats at the top and the production below.
-  eye.Transform().SetLocalPosition({0.0f, 2.6f, -9.5f});
-  eye.Transform().SetLocalRotation(Engine::Quaternion::Euler({10.0f, 0.0f, 0.0f}));
+  // Looking down past the platform, so that the car on it stands in the car selection's gap between
+  // its header and the stats, in the upper part of the screen, with the floor's decorations beside it.
+  eye.Transform().SetLocalPosition({0.0f, 3.0f, -11.0f});
+  eye.Transform().SetLocalRotation(Engine::Quaternion::Euler({20.0f, 0.0f, 0.0f}));
   auto& camera = eye.AddComponent<Engine::Camera>();
   camera.fieldOfView = 55.0f;
   camera.clearFlags = Engine::CameraClearFlags::SolidColor;

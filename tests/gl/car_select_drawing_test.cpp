@@ -1,7 +1,10 @@
 // The garage's car and skin lists in the game's scene: the window over the road with a car on it,
 // each car and skin pictured by the preview studio, drawn into a portrait window.
 #include <iostream>
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/math/quaternion.h"
@@ -16,6 +19,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "game/content/car_preview_studio.h"
 #include "game/content/car_prefabs.h"
@@ -137,6 +141,35 @@ class CarSelectDrawingTest : public GameTesting::CarsTest {
   // Letters in any of the labels' colours, over the dark slots.
   static bool Bright(Color c) { return std::max({c.r, c.g, c.b}) > 0.6f; }
 
+  // Each entry scrolled into the middle of the list's band in turn, a picture each time: an entry is
+  // checked in the first picture that shows it whole inside the band, and every entry is checked.
+  template <typename Entry>
+  void CheckEachInItsBand(ScrollRect& scroll, const std::string& what, const std::vector<Entry*>& entries,
+                          const std::function<Rect(const Entry&)>& box,
+                          const std::function<void(const Frame&, const Entry&)>& check) {
+    std::set<const Entry*> checked;
+    int stop = 0;
+    for (const Entry* wanted : entries) {
+      if (checked.count(wanted) != 0) continue;
+      const Rect band = ScreenRectOf(*scroll.viewport.Get());
+      const Rect content = ScreenRectOf(*scroll.content.Get());
+      const Rect at = box(*wanted);
+      const float range = content.height - band.height;
+      const float fromTop = content.YMax() - at.YMax() - (band.height - at.height) / 2.0f;
+      scroll.SetVerticalNormalizedPosition(range > 0.0f ? std::clamp(1.0f - fromTop / range, 0.0f, 1.0f) : 1.0f);
+      const Frame frame = ShowAndCapture(what + std::to_string(stop++));
+      ASSERT_TRUE(frame.image);
+      for (const Entry* entry : entries) {
+        const Rect shown = box(*entry);
+        if (checked.count(entry) != 0 || shown.y < band.y - 0.5f || shown.YMax() > band.YMax() + 0.5f) continue;
+        checked.insert(entry);
+        check(frame, *entry);
+      }
+      EXPECT_EQ(checked.count(wanted), 1u) << "an entry scrolled into the band";
+    }
+    EXPECT_EQ(checked.size(), entries.size()) << "every entry came into the band";
+  }
+
   std::unique_ptr<Window> window_;
   SelectCarWindow* carWindow_ = nullptr;
 };
@@ -147,21 +180,26 @@ TEST_F(CarSelectDrawingTest, TheCarListPicturesEachCarAndTheSkinListEachSkin) {
   ASSERT_TRUE(cars.image);
   const auto& listed = carWindow_->pool().ReleasedItems();
   ASSERT_EQ(listed.size(), 9u);
-  for (const auto& ref : listed) {
-    const auto& item = *ref;
-    SCOPED_TRACE(item.currentCar()->uniqueName);
-    const Rect row = ScreenRectOf(*item.backgroundImage);
-    EXPECT_GE(row.y, 0.0f) << "the row is inside the window";
-    EXPECT_LE(row.YMax(), static_cast<float>(cars.Height()));
-    const Rect picture = ScreenRectOf(*item.carImage);
-    if (item.IsUnlocked()) {
-      EXPECT_GT(cars.Count(picture, Paint), Area(picture) / 20) << "the car drawn in its colours";
-    } else {
-      EXPECT_EQ(cars.Count(picture, Paint), 0) << "a locked car shows no colours";
-      EXPECT_GT(cars.Count(picture, Dark), Area(picture) / 12) << "only its dark shape";
-    }
-    EXPECT_GT(cars.Count(ScreenRectOf(*item.text), Bright), 60) << "its state's letters";
-  }
+  std::vector<Game::Screens::SelectCarWindowItem*> rows;
+  for (const auto& ref : listed) rows.push_back(ref.Get());
+  auto* carScroll = rows.front()->GameObject().GetComponentInParent<ScrollRect>();
+  ASSERT_NE(carScroll, nullptr) << "the car list scrolls";
+  const Rect carBand = ScreenRectOf(*carScroll->viewport.Get());
+  EXPECT_GE(carBand.y, 0.0f) << "the list's band inside the window";
+  EXPECT_LE(carBand.YMax(), static_cast<float>(cars.Height()));
+  CheckEachInItsBand<Game::Screens::SelectCarWindowItem>(
+      *carScroll, "cars", rows, [](const auto& item) { return ScreenRectOf(*item.backgroundImage); },
+      [](const Frame& frame, const auto& item) {
+        SCOPED_TRACE(item.currentCar()->uniqueName);
+        const Rect picture = ScreenRectOf(*item.carImage);
+        if (item.IsUnlocked()) {
+          EXPECT_GT(frame.Count(picture, Paint), Area(picture) / 20) << "the car drawn in its colours";
+        } else {
+          EXPECT_EQ(frame.Count(picture, Paint), 0) << "a locked car shows no colours";
+          EXPECT_GT(frame.Count(picture, Dark), Area(picture) / 12) << "only its dark shape";
+        }
+        EXPECT_GT(frame.Count(ScreenRectOf(*item.text), Bright), 60) << "its state's letters";
+      });
 
   // The skins page: each skin's preview shows the player's car in that skin.
   auto* tabs = carWindow_->GameObject().GetComponentInChildren<Game::Screens::SelectCarTabs>();
@@ -173,23 +211,24 @@ TEST_F(CarSelectDrawingTest, TheCarListPicturesEachCarAndTheSkinListEachSkin) {
   auto* list = carWindow_->skinsList();
   ASSERT_NE(list, nullptr);
   ASSERT_TRUE(list->GameObject().ActiveInHierarchy());
-  int entries = 0;
-  for (const auto& ref : list->pool().ReleasedItems()) {
-    const auto& item = *ref;
+  std::vector<SelectCarSkinItem*> entries;
+  for (const auto& ref : list->pool().ReleasedItems()) entries.push_back(ref.Get());
+  EXPECT_EQ(entries.size(), shop->shopSkins.size());
+  auto* skinScroll = list->GetComponent<ScrollRect>();
+  ASSERT_NE(skinScroll, nullptr) << "the skin list scrolls";
+  const auto preview = [](const SelectCarSkinItem& item) {
+    auto* found = item.Transform().Find("Content/Preview");
+    return found ? ScreenRectOf(*found->GameObject().GetComponent<RawImage>()) : Rect{};
+  };
+  CheckEachInItsBand<SelectCarSkinItem>(*skinScroll, "skins", entries, [](const auto& item) { return ScreenRectOf(item); }, [&](const Frame& frame, const auto& item) {
     SCOPED_TRACE(item.Skin()->name);
-    ++entries;
-    auto* preview = item.Transform().Find("Content/Preview");
-    ASSERT_NE(preview, nullptr);
-    const Rect picture = ScreenRectOf(*preview->GameObject().GetComponent<RawImage>());
-    EXPECT_GE(picture.y, 0.0f) << "inside the window";
-    EXPECT_GT(skins.Count(picture, [](Color c) { return !Frame::Near(c, Palette::kPanelInset, 0.08f); }),
-              Area(picture) / 12)
+    const Rect picture = preview(item);
+    EXPECT_GT(frame.Count(picture, [](Color c) { return !Frame::Near(c, Palette::kPanelInset, 0.08f); }), Area(picture) / 12)
         << "the car in the skin";
     if (item.buttonState() != SelectCarSkinItem::ButtonState::Video) {
-      EXPECT_GT(skins.Count(ScreenRectOf(*item.buttonText), Bright), 40) << "the button's label";
+      EXPECT_GT(frame.Count(ScreenRectOf(*item.buttonText), Bright), 40) << "the button's label";
     }
-  }
-  EXPECT_EQ(entries, static_cast<int>(shop->shopSkins.size()));
+  });
 }
 
 }  // namespace

@@ -187,6 +187,11 @@ class GameWindowTest : public SdkTesting::SdkTest {
     ASSERT_TRUE(window_->PostMouseEvent({.kind = Kind::MouseMove, .x = x, .y = y}));
     ASSERT_TRUE(window_->PostMouseEvent({.kind = Kind::MouseDown, .button = 0, .x = x, .y = y}));
   }
+  // The pointer moved there, the button kept as it is: a drag while it is pressed.
+  void MoveAt(Engine::Vector2 screen) {
+    const float y = static_cast<float>(window_->Height()) - screen.y;
+    ASSERT_TRUE(window_->PostMouseEvent({.kind = Engine::WindowEvent::Kind::MouseMove, .x = screen.x, .y = y}));
+  }
   void ReleaseAt(Engine::Vector2 screen) {
     const float y = static_cast<float>(window_->Height()) - screen.y;
     ASSERT_TRUE(window_->PostMouseEvent({.kind = Engine::WindowEvent::Kind::MouseUp, .button = 0, .x = screen.x, .y = y}));

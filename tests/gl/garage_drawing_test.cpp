@@ -179,7 +179,10 @@ TEST_F(GarageDrawingTest, TheRoomShowsTheCarAndTheLevelsDecorationsUnderTheStats
   const Rect engineBar = ScreenRectOf(*stats.engineLevel);
   EXPECT_GT(engineBar.width, 0.0f);
   const Rect stats_ = ScreenRectOf(stats.GameObject().Transform());
-  EXPECT_GT(stats_.y, frame.Height() * 0.6f) << "at the top of the screen";
+  // The room's car above the stats, in the gap the car selection leaves between its header and them.
+  const glm::vec3 seen = view_->garadgeCamera->WorldToScreenPoint(platform + glm::vec3(0.0f, 0.9f, 0.0f));
+  EXPECT_GT(seen.y, stats_.YMax()) << "the car above the stats";
+  EXPECT_LT(seen.y, frame.Height() * (1.0f - Game::Content::GarageBands::kHeaderTop / 1920.0f)) << "below the top bar";
   EXPECT_GT(frame.Count(ScreenRectOf(*stats.engineLevelText), white), 25) << "the engine level's figures";
   EXPECT_GT(frame.Count(engineBar, yellow), area(engineBar) / 2) << "the engine bar";
 
@@ -187,6 +190,7 @@ TEST_F(GarageDrawingTest, TheRoomShowsTheCarAndTheLevelsDecorationsUnderTheStats
   const Rect productionRect = ScreenRectOf(production.GameObject().Transform());
   EXPECT_LT(productionRect.YMax(), frame.Height() * 0.55f) << "in the lower half";
   EXPECT_GT(productionRect.y, 0.0f);
+  EXPECT_LT(productionRect.YMax(), stats_.y) << "below the stats, apart from them";
   EXPECT_TRUE(production.notConnectedView->ActiveSelf()) << "no server-time page in this run";
   EXPECT_GT(frame.Count(ScreenRectOf(production.notConnectedView->Transform()), red), 100) << "the warning's letters";
   EXPECT_GT(frame.Count(ScreenRectOf(production.collectButton->Transform()), white), 100) << "the collect label";

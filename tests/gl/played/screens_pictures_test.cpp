@@ -5,11 +5,16 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/math/color.h"
+#include "engine/render/camera.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_mask_2d.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "game/content/ui_palette.h"
 #include "game/duel/car/car_facade.h"
@@ -20,6 +25,7 @@
 #include "engine/storage/prefs.h"
 #include "engine/ui/canvas_group.h"
 #include "game/duel/player/player_facade.h"
+#include "game/screens/garage/garadge_view.h"
 #include "game/screens/main_menu/main_window.h"
 #include "game/screens/result/complete_window.h"
 #include "game/screens/tournament/championship_window.h"
@@ -202,6 +208,136 @@ TEST_P(ScreensPicturesTest, TheScreenReachedWithTheMouseIsLaidOutOnTheScreenAndR
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreensPicturesTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return std::min(a.XMax(), b.XMax()) - std::max(a.x, b.x) > 0.5f && std::min(a.YMax(), b.YMax()) - std::max(a.y, b.y) > 0.5f;
+}
+
+// A car's paint: saturated, unlike the room's grey floor and blue-grey walls and the panels.
+bool Paint(Color c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 0.3f && c.r + c.g + c.b > 0.5f; }
+
+// Drawn: active, not clear, and in no faded-out group.
+bool Drawn(const Engine::Graphic& graphic) {
+  if (!graphic.GameObject().ActiveInHierarchy() || graphic.color.a <= 0.0f) return false;
+  for (auto* at = &graphic.Transform(); at != nullptr; at = at->Parent()) {
+    if (auto* group = at->GameObject().GetComponent<Engine::CanvasGroup>(); group && group->alpha <= 0.0f) return false;
+  }
+  return true;
+}
+
+using CarSelectionPicturesTest = ScreensPicturesTest;
+
+// The car selection as the bottom bar opens it: its bands one above the other, under the top bar;
+// the garage room with the player's car in the gap they leave; the car list inside its band,
+// clipped there, and moved by a drag.
+TEST_F(CarSelectionPicturesTest, TheBandsLieApartUnderTheTopBarWithTheRoomBetweenThemAndTheListScrollsInItsBand) {
+  ClickBottomBar("GarageButton");
+  Settle("SelectCarWindow");
+  ASSERT_FALSE(HasFatalFailure());
+  const Frame frame = Capture("CarSelectionBands");
+  ASSERT_TRUE(frame.image);
+  const Rect screen = frame.Whole();
+  auto* root = Engine::SceneObject::Find("SelectCarWindow");
+  ASSERT_NE(root, nullptr);
+  const auto part = [&](const char* name) -> Engine::SceneObject& {
+    auto* found = FindUnder(root->Transform(), name);
+    if (found == nullptr) throw std::runtime_error(std::string("no ") + name);
+    return *found;
+  };
+
+  const std::vector<std::pair<const char*, Rect>> bands = {
+      {"Panel", OnScreen(part("Panel"))},       {"CarStats", OnScreen(part("CarStats"))},
+      {"Tabs", OnScreen(part("Tabs"))},         {"CarsPage", OnScreen(part("CarsPage"))},
+      {"GarageProduction", OnScreen(part("GarageProduction"))}};
+  for (std::size_t i = 0; i < bands.size(); ++i) {
+    const auto& [name, box] = bands[i];
+    EXPECT_TRUE(box.x >= -0.5f && box.y >= -0.5f && box.XMax() <= screen.width + 0.5f && box.YMax() <= screen.height + 0.5f)
+        << name << " inside the screen";
+    if (i > 0) {
+      EXPECT_LT(box.YMax(), bands[i - 1].second.y + 0.5f) << name << " below " << bands[i - 1].first;
+    }
+    for (std::size_t j = i + 1; j < bands.size(); ++j) {
+      EXPECT_FALSE(Overlap(box, bands[j].second)) << name << " and " << bands[j].first << " overlap";
+    }
+  }
+
+  // Nothing of the top bar or the debug switch lies over the header; the title and the close button
+  // are what a press there reaches.
+  const Rect header = bands[0].second;
+  for (const char* above : {"TopBarWindow", "DebugPanel"}) {
+    auto* other = Engine::SceneObject::Find(above);
+    ASSERT_NE(other, nullptr) << above;
+    for (auto* graphic : other->GetComponentsInChildren<Engine::Graphic>()) {
+      if (!Drawn(*graphic)) continue;
+      EXPECT_FALSE(Overlap(OnScreen(graphic->GameObject()), header))
+          << above << "'s " << graphic->GameObject().Name() << " over the car selection's header";
+    }
+  }
+  auto* events = Engine::EventSystem::Current();
+  ASSERT_NE(events, nullptr);
+  for (const char* name : {"Close", "Title", "Upgrade", "GarageLevel"}) {
+    auto& control = part(name);
+    const Rect box = OnScreen(control);
+    const auto hits = events->RaycastAll({box.x + box.width / 2.0f, box.y + box.height / 2.0f});
+    Engine::SceneObject* top = hits.empty() ? nullptr : hits.front().gameObject.Get();
+    // A label is no target of its own: a press on it reaches the header or the window behind it.
+    const bool label = name == std::string("Title") || name == std::string("GarageLevel");
+    const bool reached = top != nullptr && (IsUnder(*top, control) || (label && (top == &part("Panel") || top == root)));
+    EXPECT_TRUE(reached) << name << " is under " << (top ? top->Name() : std::string("nothing"));
+  }
+  EXPECT_GT(frame.Count(OnScreen(part("Title")), Lettered), 100) << "the title drawn";
+  EXPECT_GT(frame.Count(OnScreen(part("GarageLevel")), Lettered), 60) << "the garage level drawn";
+
+  // The room in the gap between the header and the stats: the platform's car in its paint, not a
+  // panel's face.
+  auto* room = Game::Screens::GaradgeView::Instance();
+  ASSERT_NE(room, nullptr);
+  ASSERT_TRUE(room->IsVisible());
+  ASSERT_NE(room->Car(), nullptr);
+  const glm::vec3 car = room->platform->Position() + glm::vec3(0.0f, 0.8f, 0.0f);
+  const glm::vec3 seen = room->garadgeCamera->WorldToScreenPoint(car);
+  EXPECT_LT(seen.y, header.y) << "the car below the header";
+  EXPECT_GT(seen.y, bands[1].second.YMax()) << "the car above the stats";
+  EXPECT_GT(frame.Around(*room->garadgeCamera, car, Paint, 5), 20) << "the car's paint";
+  EXPECT_EQ(frame.Around(*room->garadgeCamera, car, [](Color c) { return Frame::Near(c, Palette::kPanel, 0.03f); }, 5), 0)
+      << "no panel over the room";
+
+  // More cars than the band holds: the rows past its bottom are clipped (nothing of them shows
+  // where the production panel was), and a drag moves them up into view.
+  auto& page = part("CarsPage");
+  ASSERT_NE(page.GetComponent<Engine::RectMask2D>(), nullptr);
+  auto* scroll = page.GetComponent<Engine::ScrollRect>();
+  ASSERT_NE(scroll, nullptr);
+  auto& items = part("Items");
+  const Rect list = OnScreen(page);
+  const Rect rows = OnScreen(items);
+  ASSERT_GT(rows.height, list.height * 1.5f) << "the list is longer than its band";
+  part("GarageProduction").SetActive(false);
+  const Frame unclipped = Capture("CarSelectionBelowTheList");
+  part("GarageProduction").SetActive(true);
+  ASSERT_TRUE(unclipped.image);
+  int below = 0;
+  for (auto* label : items.GetComponentsInChildren<Engine::Text>()) {
+    const Rect box = OnScreen(label->GameObject());
+    if (!label->GameObject().ActiveInHierarchy() || box.YMax() >= list.y || box.y < 0.0f) continue;
+    ++below;
+    EXPECT_EQ(unclipped.Count(box, Lettered), 0) << label->GetText() << " drawn below the list's band";
+  }
+  EXPECT_GT(below, 0) << "rows below the band";
+
+  const Engine::Vector2 from{list.x + list.width / 2.0f, list.y + list.height * 0.3f};
+  PressAt(from);
+  Frames(1);
+  for (int step = 1; step <= 8; ++step) {
+    MoveAt({from.x, from.y + 15.0f * static_cast<float>(step)});
+    Frames(1);
+  }
+  ReleaseAt({from.x, from.y + 120.0f});
+  Frames(20);
+  EXPECT_GT(OnScreen(items).YMax(), rows.YMax() + 60.0f) << "the drag moved the list up";
+  EXPECT_LT(scroll->VerticalNormalizedPosition(), 0.99f);
+  EXPECT_TRUE(Shown(Engine::SceneObject::Find("SelectCarWindow")->GetComponent<Utils::UI::Window>())) << "still shown";
+}
 
 // A player three fights into the first map: the next fight is its boss, whose win ends the stage.
 class StagePicturesTest : public ScreensPicturesTest {
