@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "engine/scene/transform.h"
 #include "engine/storage/prefs.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "game/content/game_prefabs.h"
 #include "game/content/gameplay_scene.h"
 #include "game/duel/level/level_facade.h"
@@ -125,6 +127,7 @@ class GameplayFlowTest : public SdkTesting::SdkTest {
   void Click(Engine::SceneObject& target) {
     auto* object = &target;
     ASSERT_TRUE(object->ActiveInHierarchy()) << object->Name();
+    ScrollIntoView(*object);
     const auto centre = ScreenCentre(*object);
     ASSERT_TRUE(centre.x > 0.0f && centre.x < kScreenWidth && centre.y > 0.0f && centre.y < kScreenHeight)
         << object->Name() << " is off the screen";
@@ -136,6 +139,23 @@ class GameplayFlowTest : public SdkTesting::SdkTest {
     Engine::Input::ReleaseMouse(0);
     Frames(1);
     Engine::Input::BeginFrame();
+  }
+  // A control in a scrolling list that lies outside the list's band is scrolled to the band's
+  // middle first, as a player drags it there before pressing it.
+  void ScrollIntoView(Engine::SceneObject& object) {
+    auto* scroll = object.GetComponentInParent<Engine::ScrollRect>();
+    if (scroll == nullptr || !scroll->viewport || !scroll->content) return;
+    const auto band = scroll->viewport->GetWorldCorners();
+    const auto content = scroll->content->GetWorldCorners();
+    const auto at = object.GetComponent<Engine::RectTransform>()->GetWorldCorners();
+    const float middle = (at[0].y + at[2].y) / 2.0f;
+    if (middle > band[0].y && middle < band[2].y) return;
+    const float bandHeight = band[2].y - band[0].y;
+    const float range = (content[2].y - content[0].y) - bandHeight;
+    if (range <= 0.0f) return;
+    const float fromTop = content[2].y - at[2].y - (bandHeight - (at[2].y - at[0].y)) / 2.0f;
+    scroll->SetVerticalNormalizedPosition(std::clamp(1.0f - fromTop / range, 0.0f, 1.0f));
+    Frames(1);
   }
   static Engine::Vector2 ScreenCentre(Engine::SceneObject& object) {
     const auto corners = object.GetComponent<Engine::RectTransform>()->GetWorldCorners();
