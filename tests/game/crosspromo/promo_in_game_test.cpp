@@ -4,31 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
-#include <thread>
 
-#include "engine/core/app_paths.h"
-#include "engine/core/clock.h"
-#include "engine/core/random.h"
-#include "engine/input/input.h"
-#include "engine/input/screen.h"
 #include "engine/scene/scene_functions.h"
-#include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/transform.h"
-#include "engine/ui/rect_transform.h"
 #include "framework/crosspromo/square/embedded_square.h"
-#include "game/content/game_prefabs.h"
-#include "game/content/gameplay_scene.h"
 #include "game/duel/car/car_facade.h"
 #include "game/duel/level/level_facade.h"
 #include "game/duel/match/versus_manager.h"
 #include "game/duel/player/player_facade.h"
-#include "game/foundation/remote/remote_config.h"
 #include "game/screens/main_menu/main_window.h"
 #include "game/screens/result/complete_window.h"
 #include "game/screens/tournament/leader_boards_window.h"
@@ -64,18 +51,7 @@ class PromoInGameTest : public GameplayFlowTest {
   // Every second interstitial promotional, where one is ready.
   void StartGame() {
     WriteConfig("", std::string(kLocalizationNode) + ", " + Promo::FrameworkNodes(peer));
-    WriteRemote(R"({"SHOW_INTERSTITIAL": "TRUE", "interstitial_first_session": "TRUE",
-                    "interstitial_freq_seconds": "60", "VoskInterstitialInterval": "2"})");
-    WriteRules(R"({"interstitialPlacement": "Menu", "videoAdsConfigs": [{"placement": "Multiply", "type": "RewardMultiplier"}]})");
-    StartAds();
-    ASSERT_TRUE(Until([] { return Game::RemoteConfig::IsReady(); }));
-    Game::Content::RegisterGamePrefabs();
-    Engine::Random::InitState(kSeed);
-    Game::Content::GameplayScene::Build(*Engine::SceneManager::GetActiveScene());
-    level = Game::Level::LevelFacade::Instance();
-    ASSERT_NE(level, nullptr);
-    versus = level->VersusManager();
-    player = level->Player();
+    GameplayFlowTest::StartGame("60", R"(, "VoskInterstitialInterval": "2")");
   }
 
   // Frames until `done`, the network's answers let in between; false after `limit` of wall time,

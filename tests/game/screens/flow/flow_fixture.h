@@ -73,10 +73,11 @@ class GameplayFlowTest : public SdkTesting::SdkTest {
     Game::Screens::MainWindow::ResetForNewProcess();
   }
 
-  // interstitialSeconds: the pacing period the remote configuration gives.
-  void StartGame(const char* interstitialSeconds = "60") {
+  // interstitialSeconds: the pacing period the remote configuration gives; moreRemote: further
+  // remote values, each as ", \"key\": \"value\"".
+  void StartGame(const char* interstitialSeconds = "60", const std::string& moreRemote = "") {
     WriteRemote(std::string(R"({"SHOW_INTERSTITIAL": "TRUE", "interstitial_first_session": "TRUE", "interstitial_freq_seconds": ")") +
-                interstitialSeconds + "\"}");
+                interstitialSeconds + "\"" + moreRemote + "}");
     WriteRules(R"({"interstitialPlacement": "Menu", "videoAdsConfigs": [{"placement": "Multiply", "type": "RewardMultiplier"}]})");
     StartAds();
     ASSERT_TRUE(StepUntil([] { return Game::RemoteConfig::IsReady(); }));
