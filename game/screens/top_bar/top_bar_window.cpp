@@ -109,10 +109,13 @@ void TopBarWindow::ValidateNickname(const std::string& text) {
 void TopBarWindow::PlayAddCoinsAnimation(std::int32_t coins, glm::vec3 startPosition) {
   auto* player = ThePlayer();
   if (!player) return;
-  const auto before = player->Cash();
   player->AddCash(coins);
-  FlyTo(cashText, before, before + coins, startPosition, ::UI::CurrencyAnimation::SpriteKind::Coin, &CashText,
-        &CurrentCash);
+  PlayPaidCoinsFlight(coins, startPosition);
+}
+
+void TopBarWindow::PlayPaidCoinsFlight(std::int32_t coins, glm::vec3 startPosition) {
+  const std::int32_t cash = CurrentCash();
+  FlyTo(cashText, cash - coins, cash, startPosition, ::UI::CurrencyAnimation::SpriteKind::Coin, &CashText, &CurrentCash);
 }
 
 void TopBarWindow::PlayAddGemsAnimation(std::int32_t gems, glm::vec3 startPosition) {

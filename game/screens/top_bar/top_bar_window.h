@@ -42,6 +42,9 @@ class TopBarWindow : public ::Utils::UI::WindowSingleton<TopBarWindow> {
   // Pays at once, then flies the currency from the start position to its counter, which counts up.
   void PlayAddCoinsAnimation(std::int32_t coins, glm::vec3 startPosition);
   void PlayAddGemsAnimation(std::int32_t gems, glm::vec3 startPosition);
+  // Flies coins already paid into the wallet from the start position to the cash counter, which
+  // counts up to the wallet's total.
+  void PlayPaidCoinsFlight(std::int32_t coins, glm::vec3 startPosition);
 
   static std::string CashText(std::int32_t cash);
   static std::string GemsText(std::int32_t gems);

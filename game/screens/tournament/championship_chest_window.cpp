@@ -12,7 +12,6 @@
 #include "game/duel/level/special_level_config.h"
 #include "game/duel/player/boost_refils.h"
 #include "game/duel/player/player_facade.h"
-#include "game/foundation/widgets/currency_animation.h"
 #include "game/screens/top_bar/top_bar_window.h"
 #include "game/screens/tournament/championship_window.h"
 
@@ -93,20 +92,8 @@ void ChampionshipChestWindow::Init() {
     // The coins were paid when drawn: the flight only counts the counter up to the wallet.
     chest.playCoinsFlight = [self](std::int32_t amount) {
       auto* window = self.Get();
-      auto* player = ThePlayer();
       auto* bar = TopBarWindow::Instance();
-      auto* animation = ::UI::CurrencyAnimation::Instance();
-      if (window == nullptr || player == nullptr || bar == nullptr || animation == nullptr || bar->CashText() == nullptr) return;
-      ::Engine::Ref<TopBarWindow> counter(bar);
-      const auto write = [counter](std::int32_t value) {
-        auto* shown = counter.Get();
-        if (auto* text = shown != nullptr ? shown->CashText() : nullptr) text->SetText(TopBarWindow::CashText(value));
-      };
-      const std::int32_t cash = player->Cash();
-      animation->PlayAnimation(cash - amount, cash, window->Transform().Position(), bar->CashText()->Transform().Position(),
-                               write, [write] {
-                                 if (auto* now = ThePlayer()) write(now->Cash());
-                               });
+      if (window != nullptr && bar != nullptr) bar->PlayPaidCoinsFlight(amount, window->Transform().Position());
     };
   }
   if (!chest.rewardCollected) {
